@@ -1,0 +1,51 @@
+# Tintaro: make run | make test | make bench | make fuzz
+BUILD      ?= build
+SAN_BUILD  ?= build-san
+BENCH_BUILD ?= build-bench
+FUZZ_SECONDS ?= 60
+SMOKE_SECONDS ?= 5
+CMAKE_GEN  := -G Ninja
+export CTEST_OUTPUT_ON_FAILURE := 1
+
+.PHONY: all build run test test-san bench fuzz clean
+
+all: build
+
+build:
+	@scripts/install-deps build run
+	@cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD)
+
+run: build
+	@$(BUILD)/tintaro
+
+# The sanitizer build (clang: ASan + UBSan) runs the tests once more, with a short
+# smoke of every fuzz target; then the normal build runs every test, ending on ctest's summary.
+test:
+	@scripts/install-deps build test fuzz
+	@cmake -S . -B $(SAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug \
+	    -DCMAKE_CXX_COMPILER=clang++-14 -DTINTARO_SANITIZE=ON -DTINTARO_FUZZ=ON \
+	    -DTINTARO_WITH_GUI=OFF -DTINTARO_FUZZ_SMOKE_SECONDS=$(SMOKE_SECONDS) >/dev/null
+	@cmake --build $(SAN_BUILD)
+	@cd $(SAN_BUILD) && ctest --timeout 600 -j2 | tail -n 3
+	@cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD)
+	@cd $(BUILD) && ctest --timeout 600 -j2
+
+bench:
+	@scripts/install-deps build bench
+	@cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DTINTARO_BENCH=ON \
+	    -DTINTARO_WITH_GUI=OFF >/dev/null
+	@cmake --build $(BENCH_BUILD)
+	@for b in $(BENCH_BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+
+fuzz:
+	@scripts/install-deps build fuzz
+	@cmake -S . -B $(SAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug \
+	    -DCMAKE_CXX_COMPILER=clang++-14 -DTINTARO_SANITIZE=ON -DTINTARO_FUZZ=ON \
+	    -DTINTARO_WITH_GUI=OFF >/dev/null
+	@cmake --build $(SAN_BUILD)
+	@scripts/run-fuzz $(SAN_BUILD)/fuzz $(FUZZ_SECONDS)
+
+clean:
+	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD)

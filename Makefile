@@ -27,7 +27,7 @@ test:
 	    -DCMAKE_CXX_COMPILER=clang++-14 -DTINTARO_SANITIZE=ON -DTINTARO_FUZZ=ON \
 	    -DTINTARO_WITH_GUI=OFF -DTINTARO_FUZZ_SMOKE_SECONDS=$(SMOKE_SECONDS) >/dev/null
 	@cmake --build $(SAN_BUILD)
-	@cd $(SAN_BUILD) && ctest --timeout 600 -j2 | tail -n 3
+	@cd $(SAN_BUILD) && ctest --timeout 900 -j2 --progress
 	@cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD)
 	@cd $(BUILD) && ctest --timeout 600 -j2

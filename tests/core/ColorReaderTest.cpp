@@ -198,7 +198,7 @@ TEST(ColorReader, LongInputs) {
 TEST(ColorReader, DefaultClipboardTextsReadBack) {
     const ClipboardOptions o;
     long long wrong = 0;
-    for (TAlphaColor rgb = 0; rgb <= 0xFFFFFFu; rgb += 0x010305u) {
+    for (TAlphaColor rgb = 0; rgb <= 0xFFFFFFu; rgb += 0x00070Bu) {
         const TAlphaColor c = 0xFF000000u | rgb;
         wrong += read(BuildColorText(c, false, true, o), Dec).color != c;
         wrong += read(BuildColorText(c, true, true, o), Hex).color != c;

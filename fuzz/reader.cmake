@@ -1,0 +1,1 @@
+tintaro_fuzzer(reader ReaderFuzz.cpp)

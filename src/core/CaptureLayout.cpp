@@ -140,19 +140,26 @@ void RenderMagnifier(const CaptureLayout& layout, PixelView screen, IPoint scree
         allColumns = allColumns && inside;
     }
 
+    const std::size_t rowBytes = sizeof(std::uint32_t) * static_cast<std::size_t>(W);
+    const std::uint32_t* blackRow = nullptr;
     const std::uint32_t* previous = nullptr;
     long long previousRow = 0;
     for (int y = 0; y < H; ++y) {
         std::uint32_t* out = picture.pixels + static_cast<std::ptrdiff_t>(y) * picture.stride;
         if (y < y0 || y >= y1) {
-            std::fill(out, out + W, MagnifierBlack);
+            if (blackRow != nullptr) {
+                std::memcpy(out, blackRow, rowBytes);
+            } else {
+                std::fill(out, out + W, MagnifierBlack);
+                blackRow = out;
+            }
             continue;
         }
         const long long row = static_cast<long long>(s.y) +
                               (static_cast<long long>(y) - d.y) * s.h / d.h - screenOrigin.y;
         // A zone row covers some thirty picture rows: build it once, copy it after.
         if (previous != nullptr && row == previousRow) {
-            std::memcpy(out, previous, sizeof(std::uint32_t) * static_cast<std::size_t>(W));
+            std::memcpy(out, previous, rowBytes);
             continue;
         }
         std::fill(out, out + x0, MagnifierBlack);

@@ -263,7 +263,7 @@ void TrackBar::paintEvent(QPaintEvent*) {
         QColor glow = look::argb(look::FocusGlow);
         p.setBrush(Qt::NoBrush);
         for (int ring = 1; ring <= 4; ++ring) {
-            glow.setAlphaF(0.9f * (1.0f - ring / 5.0f) * 0.6f);
+            glow.setAlphaF(0.9f * (1.0f - ring / 5.0f));
             p.setPen(QPen(glow, 1.0));
             p.drawRoundedRect(track.adjusted(-ring + 0.5, -ring + 0.5, ring - 0.5, ring - 0.5),
                               ring, ring);

@@ -217,4 +217,22 @@ TEST(TrackBar, TrackShowsTheColourOfTheValueAtEachPlace) {
     }
 }
 
+// A listener may set the slider again from inside the notification (a spin box snapping it to
+// a whole number): the inner value wins and both changes are told, outer first.
+TEST(TrackBar, ValueSetFromInsideTheNotificationWins) {
+    TrackBar bar;
+    bar.setRange(0, 360);
+    bar.setStep(0.5);
+    QList<double> seen;
+    QObject::connect(&bar, &TrackBar::tracking, [&](double v) {
+        seen << v;
+        if (v == 211.5) {
+            bar.setValue(212);
+        }
+    });
+    bar.setValue(211.5);
+    EXPECT_EQ(bar.value(), 212.0);
+    EXPECT_EQ(seen, (QList<double>{211.5, 212}));
+}
+
 } // namespace

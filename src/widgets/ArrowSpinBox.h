@@ -1,7 +1,7 @@
 #pragma once
 // A spin box that shows only its two arrow buttons, one above the other: the upper one adds
 // one, the lower one takes one away, again and again while it is held. It holds a whole
-// number from 0 to a maximum.
+// number from 0 to a maximum. Arrow keys, Page Up/Down (ten) and the wheel step it too.
 
 #include <QWidget>
 

@@ -2,6 +2,7 @@
 // A container that lays its children out on a fixed design surface and stretches that
 // surface to its own size: each child sits at its design rectangle multiplied by the width
 // and height factors, each axis by its own factor, and its font follows the smaller factor.
+// Children follow each resize; a hidden layout catches up when it is shown.
 
 #include <QFont>
 #include <QPointer>

@@ -2,6 +2,9 @@
 // A vertical slider drawn by us: a painted track (a colour gradient, the hue spectrum, a
 // transparency ramp over a checker or a black-to-white ramp) and a small thumb. Its value
 // grows downwards, from the minimum at the top, unless the slider is turned by 180 degrees.
+// A press on the track jumps there and drags; a press on the thumb drags it without a jump.
+// Arrow keys, Page Up/Down (ten steps), Home/End and the wheel move the thumb on screen: up
+// is up whichever way the slider is turned.
 
 #include <QWidget>
 

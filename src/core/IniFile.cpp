@@ -168,7 +168,6 @@ IniFile IniFile::FromString(std::string_view input) {
         f.m_bom = true;
         pos = 3;
     }
-    f.m_sections.emplace_back();
     bool eolSeen = false;
     while (pos < all.size()) {
         std::size_t end = all.find_first_of("\r\n", pos);

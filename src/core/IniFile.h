@@ -98,7 +98,7 @@ private:
     bool m_bom = false;
     bool m_loadFailed = false;
     std::string m_eol = "\n"; // line end for new lines: the file's first one
-    std::vector<Section> m_sections;
+    std::vector<Section> m_sections = std::vector<Section>(1); // [0]: before any header
 };
 
 } // namespace tintaro

@@ -299,7 +299,10 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
         for (std::size_t i = 0; i < sec.lines.size(); ++i)
             if (sec.lines[i].key)
                 at = i + 1;
-        Span span = append(keyLine);
+        std::string line = keyLine;
+        if (m_eol == "\r" && at < sec.lines.size() && text(sec.lines[at]).starts_with('\n'))
+            line += '\n'; // a lone CR before an LF line would swallow it
+        Span span = append(line);
         span.key = true;
         sec.lines.insert(sec.lines.begin() + static_cast<std::ptrdiff_t>(at), span);
         return true;

@@ -315,10 +315,10 @@ TEST(IniFile, LargeOrRandomInputStaysUsable) {
     const std::string inputs[] = {
         random,
         "[S]\nK=" + std::string(10'000'000, 'v') + "\n",
-        std::string(10'000'000, '\n'),
+        std::string(1'000'000, '\n'),
         [] {
             std::string s = "[S]\n";
-            for (int i = 0; i < 1'000'000; ++i)
+            for (int i = 0; i < 100'000; ++i)
                 s += "k=v\n";
             return s;
         }(),

@@ -283,7 +283,9 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
     if (const auto at = find(section, key)) {
         Span& old = m_sections[at->section].lines[at->line];
         const std::string_view line = text(old);
-        std::string rewritten(line.substr(0, line.find('=') + 1));
+        const std::string_view c = content(line);
+        // The key as spelt there, and the blanks around the '=', stay.
+        std::string rewritten(c.substr(0, c.find_first_not_of(" \t", c.find('=') + 1)));
         rewritten += encoded;
         rewritten += lineEnd(line);
         old = append(rewritten);

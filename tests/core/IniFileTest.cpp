@@ -226,7 +226,7 @@ TEST(IniFile, WritingKeepsEveryOtherLine) {
     EXPECT_EQ(ini.ToString(), "; settings\r\n"
                               "stray=1\r\n"
                               "[Window]\r\n"
-                              "  Top =-3\r\n"
+                              "  Top = -3\r\n"
                               "Left=9\r\n"
                               "Left=8\r\n"
                               "Fresh=1\r\n"

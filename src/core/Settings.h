@@ -1,0 +1,77 @@
+#pragma once
+// Everything Tintaro keeps between runs, and how it stands in the settings file: sections
+// "Window", "Colors" and "Options". One table in Settings.cpp lists every key with its
+// section, type and default; LoadSettings and SaveSettings both walk it.
+
+#include "core/Color.h"
+#include "core/IniFile.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace tintaro {
+
+inline constexpr int PaletteSlots = 9;
+
+struct Settings {
+    // "Window"
+    long long width = 0;                // not a number reads as 0
+    std::optional<long long> left, top; // absent when not stored or not a number
+    // "Colors"
+    std::array<TAlphaColor, PaletteSlots> palette{EmptyColor, EmptyColor, EmptyColor, EmptyColor,
+                                                  EmptyColor, EmptyColor, EmptyColor, EmptyColor,
+                                                  EmptyColor}; // slot 1 first
+    TAlphaColor mainColor = 0xFFABCDEF;
+    bool isRGB = true;
+    long long gradient = 0; // the mixer's slot as stored; 0 when off
+    // "Options": the clipboard formats, texts as typed
+    std::string rgbHeader;
+    std::string rgbSep = ",";
+    std::string rgbFooter;
+    bool rgbZeros = false;
+    std::string rgbhHeader = "#";
+    std::string rgbhSep = " ";
+    std::string rgbhFooter;
+    bool rgbhZeros = true;
+    std::string hslHeader;
+    std::string hslSep = ",";
+    std::string hslFooter;
+    bool hslZeros = false;
+    std::string paletteHeader;
+    std::string paletteSep = ";";
+    std::string paletteFooter;
+    bool paletteVoid = true;
+    bool zoom29 = false; // the 29 x 25 capture size; 15 x 13 otherwise
+
+    bool operator==(const Settings&) const = default;
+};
+
+// Every key read; absent keys take their defaults. Hand-edited values give:
+// - "Main": exactly six hexadecimal digits (either case) are the opaque colour; anything
+//   else (shorter, longer, other characters) is the default ABCDEF.
+// - "Palette": slot n is the six characters from index 7(n-1), read as an opaque colour
+//   when they are six hexadecimal digits; a group cut short, missing or holding other
+//   characters is an empty slot ("FF" and fewer than six digits is no opaque colour).
+//   000000 is an empty slot too, as black can't be stored.
+// - "Zoom": "2" is the 29 x 25 size, any other text 15 x 13.
+Settings LoadSettings(const IniFile& ini);
+
+// Writes every key: Window Top, Left, Width (an absent Left or Top is not written);
+// Colors Main (six upper-case digits), Palette (nine groups of six digits and a comma,
+// 63 characters), Gradient (only when not 0, so an earlier slot stays stored), IsRGB;
+// the options, then Zoom ("2" or "1").
+void SaveSettings(IniFile& ini, const Settings& s);
+
+// The settings in the file at path; defaults when there is no file or it can't be read.
+Settings LoadSettingsFile(const std::string& path);
+
+// Loads the file at path anew to keep its other content, writes every key and saves it
+// atomically. False, the file untouched, when it exists but can't be read or replaced.
+bool SaveSettingsFile(const std::string& path, const Settings& s);
+
+// The settings file of a program: its path with the extension replaced by ".ini", or
+// ".ini" added when the file name has none ("/opt/tintaro/tintaro" -> ".../tintaro.ini").
+std::string SettingsPathFor(const std::string& executablePath);
+
+} // namespace tintaro

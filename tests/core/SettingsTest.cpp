@@ -1,0 +1,276 @@
+#include "core/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace tintaro;
+namespace fs = std::filesystem;
+
+namespace {
+
+Settings fromText(const std::string& text) {
+    return LoadSettings(IniFile::FromString(text));
+}
+
+std::string savedText(const Settings& s) {
+    IniFile ini;
+    SaveSettings(ini, s);
+    return ini.ToString();
+}
+
+Settings roundTrip(const Settings& s) {
+    return fromText(savedText(s));
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+constexpr TAlphaColor E = EmptyColor;
+
+} // namespace
+
+TEST(Settings, FirstStartGivesTheDefaults) {
+    const Settings s = fromText("");
+    EXPECT_EQ(s, Settings{});
+    EXPECT_EQ(s.width, 0);
+    EXPECT_EQ(s.left, std::nullopt);
+    EXPECT_EQ(s.top, std::nullopt);
+    EXPECT_EQ(s.mainColor, 0xFFABCDEFu);
+    EXPECT_TRUE(s.isRGB);
+    EXPECT_EQ(s.gradient, 0);
+    for (TAlphaColor c : s.palette)
+        EXPECT_EQ(c, EmptyColor);
+    EXPECT_EQ(s.rgbSep, ",");
+    EXPECT_EQ(s.rgbhHeader, "#");
+    EXPECT_EQ(s.rgbhSep, " ");
+    EXPECT_TRUE(s.rgbhZeros);
+    EXPECT_FALSE(s.rgbZeros);
+    EXPECT_EQ(s.hslSep, ",");
+    EXPECT_EQ(s.paletteSep, ";");
+    EXPECT_TRUE(s.paletteVoid);
+    EXPECT_FALSE(s.zoom29);
+}
+
+TEST(Settings, WritesEveryKeyInOrder) {
+    Settings s;
+    s.top = 270;
+    s.left = 480;
+    s.width = 480;
+    s.mainColor = 0xFF0a0b0c;
+    s.palette[0] = 0xFFFF8000;
+    s.palette[8] = 0xFF123456;
+    EXPECT_EQ(savedText(s), "[Window]\n"
+                            "Top=270\n"
+                            "Left=480\n"
+                            "Width=480\n"
+                            "[Colors]\n"
+                            "Main=0A0B0C\n"
+                            "Palette=FF8000,000000,000000,000000,000000,000000,000000,000000,"
+                            "123456,\n"
+                            "IsRGB=1\n"
+                            "[Options]\n"
+                            "RGBHeader=\n"
+                            "RGBSep=,\n"
+                            "RGBFooter=\n"
+                            "RGBZeros=0\n"
+                            "RGBHHeader=#\n"
+                            "RGBHSep=\" \"\n"
+                            "RGBHFooter=\n"
+                            "RGBHZeros=1\n"
+                            "HSLHeader=\n"
+                            "HSLSep=,\n"
+                            "HSLFooter=\n"
+                            "HSLZeros=0\n"
+                            "PaletteHeader=\n"
+                            "PaletteSep=;\n"
+                            "PaletteFooter=\n"
+                            "PaletteVoid=1\n"
+                            "Zoom=1\n");
+    s.gradient = 3;
+    s.zoom29 = true;
+    s.isRGB = false;
+    const IniFile ini = IniFile::FromString(savedText(s));
+    EXPECT_EQ(ini.ReadValue("Colors", "Gradient"), "3");
+    EXPECT_EQ(ini.ReadValue("Colors", "IsRGB"), "0");
+    EXPECT_EQ(ini.ReadValue("Options", "Zoom"), "2");
+    EXPECT_EQ(ini.ReadValue("Colors", "Palette")->size(), 63u);
+}
+
+TEST(Settings, SavedSettingsReadBackUnchanged) {
+    EXPECT_EQ(roundTrip(Settings{}), Settings{}); // the blank separator survives a restart
+    Settings s;
+    s.width = 1024;
+    s.left = -300; // off the screen: kept as it is
+    s.top = 0;
+    s.palette = {0xFFFFFFFF, E, 0xFF010203, E, E, E, E, 0xFFABCDEF, 0xFF000001};
+    s.mainColor = 0xFFFEDCBA;
+    s.isRGB = false;
+    s.gradient = 8;
+    s.rgbHeader = "rgb(";
+    s.rgbSep = ", ";
+    s.rgbFooter = ")";
+    s.rgbZeros = true;
+    s.rgbhHeader = "";
+    s.rgbhSep = "";
+    s.rgbhFooter = " ";
+    s.rgbhZeros = false;
+    s.hslHeader = "\"";
+    s.hslSep = "\\t";
+    s.hslFooter = "'";
+    s.hslZeros = true;
+    s.paletteHeader = "[";
+    s.paletteSep = " ; ";
+    s.paletteFooter = "]";
+    s.paletteVoid = false;
+    s.zoom29 = true;
+    EXPECT_EQ(roundTrip(s), s);
+}
+
+TEST(Settings, GradientZeroKeepsTheEarlierSlot) {
+    IniFile ini = IniFile::FromString("[Colors]\nGradient=4\n");
+    Settings s;
+    s.gradient = 0; // the mixer is off at this close
+    SaveSettings(ini, s);
+    EXPECT_EQ(ini.ReadValue("Colors", "Gradient"), "4");
+    EXPECT_EQ(LoadSettings(ini).gradient, 4);
+}
+
+TEST(Settings, ReadsHandEditedMainColour) {
+    struct Case {
+        const char* text;
+        TAlphaColor want;
+    } cases[] = {
+        {"FF0000", 0xFFFF0000}, {"12ab3C", 0xFF12AB3C},  {" 000000 ", 0xFF000000},
+        {"ABCDE", 0xFFABCDEF},  {"ABCDEF0", 0xFFABCDEF}, {"FFFFFFFFFF", 0xFFABCDEF},
+        {"GHIJKL", 0xFFABCDEF}, {"", 0xFFABCDEF},        {"#123456", 0xFFABCDEF},
+        {"-12345", 0xFFABCDEF}, {"12 345", 0xFFABCDEF},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fromText(std::string("[Colors]\nMain=") + c.text).mainColor, c.want) << c.text;
+}
+
+TEST(Settings, ReadsHandEditedPalette) {
+    using P = std::array<TAlphaColor, PaletteSlots>;
+    struct Case {
+        const char* text;
+        P want;
+    } cases[] = {
+        {"", {E, E, E, E, E, E, E, E, E}},
+        {"000000,000000,000000,000000,000000,000000,000000,000000,000000,",
+         {E, E, E, E, E, E, E, E, E}},
+        {"112233,445566,778899,AABBCC,DDEEFF,ffffff,000001,100000,abcdef,",
+         {0xFF112233, 0xFF445566, 0xFF778899, 0xFFAABBCC, 0xFFDDEEFF, 0xFFFFFFFF, 0xFF000001,
+          0xFF100000, 0xFFABCDEF}},
+        // the last comma missing: slot 9 is still whole
+        {"000000,000000,000000,000000,000000,000000,000000,000000,123456",
+         {E, E, E, E, E, E, E, E, 0xFF123456}},
+        // cut short in slot 2; slots 3 to 9 missing
+        {"112233,4455", {0xFF112233, E, E, E, E, E, E, E, E}},
+        {"11223", {E, E, E, E, E, E, E, E, E}},
+        // characters that are not digits make that slot empty, and only that one
+        {"112233,GG5566,778899,", {0xFF112233, E, 0xFF778899, E, E, E, E, E, E}},
+        {"112233;-44556;778899", {0xFF112233, E, 0xFF778899, E, E, E, E, E, E}},
+        // groups are read where they stand; the separators are not checked
+        {"112233x445566y778899z", {0xFF112233, 0xFF445566, 0xFF778899, E, E, E, E, E, E}},
+        // anything past the ninth group is ignored
+        {"000000,000000,000000,000000,000000,000000,000000,000000,654321,FFFFFF,",
+         {E, E, E, E, E, E, E, E, 0xFF654321}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fromText(std::string("[Colors]\nPalette=") + c.text).palette, c.want) << c.text;
+}
+
+TEST(Settings, ReadsHandEditedNumbersAndZoom) {
+    struct Case {
+        const char* text;
+        Settings want;
+    };
+    const auto with = [](auto change) {
+        Settings s;
+        change(s);
+        return s;
+    };
+    const Case cases[] = {
+        {"[Window]\nWidth=abc\nLeft=abc\nTop=\n", Settings{}},
+        {"[Window]\nWidth=$200\nLeft=-20\nTop=0x10\n", with([](Settings& s) {
+             s.width = 512;
+             s.left = -20;
+             s.top = 16;
+         })},
+        {"[Colors]\nIsRGB=0\nGradient=12\n", with([](Settings& s) {
+             s.isRGB = false;
+             s.gradient = 12;
+         })},
+        {"[Colors]\nIsRGB=maybe\nGradient=x\n", Settings{}},
+        {"[Options]\nZoom=2\n", with([](Settings& s) { s.zoom29 = true; })},
+        {"[Options]\nZoom= '2' \n", with([](Settings& s) { s.zoom29 = true; })},
+        {"[Options]\nZoom=3\n", Settings{}},
+        {"[Options]\nZoom=02\n", Settings{}},
+        {"[Options]\nZoom=\n", Settings{}},
+        {"[options]\nrgbhsep=\nRGBHZEROS=0\n", with([](Settings& s) {
+             s.rgbhSep = "";
+             s.rgbhZeros = false;
+         })},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fromText(c.text), c.want) << c.text;
+}
+
+class SettingsFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/tintaro-settings-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        path = dir / "tintaro.ini";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir, path;
+};
+
+TEST_F(SettingsFile, SavesAndLoadsKeepingOtherContent) {
+    EXPECT_EQ(LoadSettingsFile(path), Settings{}); // no file yet
+    std::ofstream(path) << "; my notes\n[Colors]\nGradient=5\nMine=keep\n[Other]\nX=1\n";
+    Settings s;
+    s.width = 700;
+    s.rgbhSep = " ";
+    ASSERT_TRUE(SaveSettingsFile(path, s));
+    const std::string text = readFile(path);
+    EXPECT_EQ(text.rfind("; my notes\n[Colors]\nGradient=5\nMine=keep\n", 0), 0u) << text;
+    EXPECT_NE(text.find("[Other]\nX=1\n"), std::string::npos) << text;
+    Settings want = s;
+    want.gradient = 5;
+    EXPECT_EQ(LoadSettingsFile(path), want);
+}
+
+TEST_F(SettingsFile, RefusesToReplaceAFileItCannotKeep) {
+    std::ofstream(path) << "[Window]\nWidth=500\n";
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    EXPECT_FALSE(SaveSettingsFile(path, Settings{}));
+    EXPECT_EQ(readFile(path), "[Window]\nWidth=500\n");
+    EXPECT_EQ(LoadSettingsFile(path).width, 500);
+
+    fs::create_directory(dir / "folder.ini");
+    EXPECT_FALSE(SaveSettingsFile(dir / "folder.ini", Settings{}));
+    EXPECT_EQ(LoadSettingsFile(dir / "folder.ini"), Settings{});
+}
+
+TEST(Settings, PathBesideTheExecutable) {
+    struct Case {
+        const char *exe, *want;
+    } cases[] = {
+        {"/opt/tintaro/tintaro", "/opt/tintaro/tintaro.ini"},
+        {"/opt/tintaro/tintaro.bin", "/opt/tintaro/tintaro.ini"},
+        {"/opt/v1.2/tintaro", "/opt/v1.2/tintaro.ini"},
+        {"/home/me/.tintaro", "/home/me/.tintaro.ini"},
+        {"tintaro.exe", "tintaro.ini"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SettingsPathFor(c.exe), c.want) << c.exe;
+}

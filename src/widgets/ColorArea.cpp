@@ -132,7 +132,7 @@ void ColorArea::paintEvent(QPaintEvent*) {
     edge.lineTo(h, r);
     edge.arcTo(QRectF(h, h, 2 * r - StrokeWidth, 2 * r - StrokeWidth), 180, -90);
     edge.lineTo(design.width(), h);
-    painter.strokePath(edge, QPen(QColor::fromRgba(m_strokeColor), StrokeWidth));
+    strokeOutline(painter, edge, m_strokeColor, StrokeWidth);
 }
 
 void ColorArea::mouseMoveEvent(QMouseEvent* event) {

@@ -37,6 +37,14 @@ QPainterPath roundedRectPath(const QRectF& Rect, qreal Radius, Corners Rounded) 
     return path;
 }
 
+void strokeOutline(QPainter& Painter, const QPainterPath& Path, QRgb Colour, qreal Width) {
+    QPainterPathStroker stroker;
+    stroker.setWidth(Width);
+    stroker.setJoinStyle(Qt::MiterJoin);
+    stroker.setCapStyle(Qt::FlatCap);
+    Painter.fillPath(stroker.createStroke(Path), QColor::fromRgba(Colour));
+}
+
 QTransform designTransform(const QSizeF& Actual, const QSizeF& Design) {
     if (Design.isEmpty())
         return {};

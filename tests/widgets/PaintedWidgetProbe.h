@@ -15,11 +15,17 @@
 namespace probe {
 
 // The widget and its children at one pixel per unit, over transparency (no window
-// background), so whatever the widget leaves unpainted stays transparent.
-inline QImage render(QWidget& Widget) {
-    QImage image(Widget.size(), QImage::Format_ARGB32);
+// background), so whatever the widget leaves unpainted stays transparent. A widget with a
+// parent is drawn through it, as on screen, so its graphics effect applies; Margin widens
+// the picture to the right and below to take in a shadow.
+inline QImage render(QWidget& Widget, int Margin = 0) {
+    QImage image(Widget.size() + QSize(Margin, Margin), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
-    Widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    if (QWidget* parent = Widget.parentWidget())
+        parent->render(&image, QPoint(), QRegion(Widget.geometry().adjusted(0, 0, Margin, Margin)),
+                       QWidget::DrawChildren);
+    else
+        Widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
 }
 

@@ -1,37 +1,58 @@
 #pragma once
-// Colours of the track bars, the arrow spin box and the size grip, named once.
+// Colours of the painted controls, named once.
 
 #include "widgets/Look.h"
 
+#include <QRgb>
+
 namespace tintaro::look {
 
-// Halo round a focused slider or spin box.
-inline constexpr unsigned FocusGlow = 0xFF009DFA;
+// The default look of a plain shape: light grey inside a black one-unit outline.
+inline constexpr QRgb ShapeFill = 0xFFE0E0E0;
+inline constexpr QRgb ShapeStroke = 0xFF000000;
+inline constexpr QRgb Transparent = 0x00000000;
+inline constexpr QRgb TextColor = 0xFF000000;
+inline constexpr QRgb LightText = 0xFFFFFFFF;
+inline constexpr QRgb ShadowColor = 0xFF000000;
+
+// Halo round a focused slider or spin box, and the inner glow of a pressed corner button.
+inline constexpr QRgb FocusGlow = 0xFF009DFA;
+
+// Colour area: filled light orange until the program sets its colour.
+inline constexpr QRgb AreaInitialFill = 0xFFFFEBCD;
+
+// Palette swatch outline; a swatch starts opaque black.
+inline constexpr QRgb SwatchStroke = 0xFF808080;
+inline constexpr QRgb SwatchInitial = 0xFF000000;
+
+// Corner buttons: a light band across a grey gradient and a dark outline.
+inline constexpr QRgb CornerButtonEdge = 0xFFC0C0C0;
+inline constexpr QRgb CornerButtonBand = 0xFFF4F4F4;
+inline constexpr QRgb CornerButtonStroke = 0xFF3E3E3E;
 
 // The slider thumb and the spin-box arrow buttons.
-inline constexpr unsigned ThumbFill = 0xFF8EC0E4;
-inline constexpr unsigned ThumbStroke = 0xFF1080B2;
-inline constexpr unsigned ArrowButtonStroke = 0xFF10709E;
-inline constexpr unsigned ArrowGlyph = 0xFF000000;
-inline constexpr unsigned ArrowHoverRim = 0xFF2A8FE8;
-inline constexpr unsigned ShadowColor = 0xFF000000;
+inline constexpr QRgb ThumbFill = 0xFF8EC0E4;
+inline constexpr QRgb ThumbStroke = 0xFF1080B2;
+inline constexpr QRgb ArrowButtonStroke = 0xFF10709E;
+inline constexpr QRgb ArrowGlyph = 0xFF000000;
+inline constexpr QRgb ArrowHoverRim = 0xFF2A8FE8;
 
 // Slider tracks, top to bottom at rest.
-inline constexpr unsigned TrackPlain = 0xFFC8C8C8;
-inline constexpr unsigned TrackRedTop = 0xFFFF2424;
-inline constexpr unsigned TrackRedBottom = 0xFFA02020;
-inline constexpr unsigned TrackGreenTop = 0xFF6FFC6E;
-inline constexpr unsigned TrackGreenBottom = 0xFF208020;
-inline constexpr unsigned TrackBlueTop = 0xFF70A0FF;
-inline constexpr unsigned TrackBlueBottom = 0xFF1038A0;
-inline constexpr unsigned CheckerLight = 0xFFFFFFFF;
-inline constexpr unsigned CheckerDark = 0xFFCCCCCC;
-inline constexpr unsigned RampOpaque = 0xFF000000;
-inline constexpr unsigned RampBlack = 0xFF000000;
-inline constexpr unsigned RampWhite = 0xFFFFFFFF;
+inline constexpr QRgb TrackPlain = 0xFFC8C8C8;
+inline constexpr QRgb TrackRedTop = 0xFFFF2424;
+inline constexpr QRgb TrackRedBottom = 0xFFA02020;
+inline constexpr QRgb TrackGreenTop = 0xFF6FFC6E;
+inline constexpr QRgb TrackGreenBottom = 0xFF208020;
+inline constexpr QRgb TrackBlueTop = 0xFF70A0FF;
+inline constexpr QRgb TrackBlueBottom = 0xFF1038A0;
+inline constexpr QRgb CheckerLight = 0xFFFFFFFF;
+inline constexpr QRgb CheckerDark = 0xFFCCCCCC;
+inline constexpr QRgb RampOpaque = 0xFF000000;
+inline constexpr QRgb RampBlack = 0xFF000000;
+inline constexpr QRgb RampWhite = 0xFFFFFFFF;
 
 // The size grip's dots: a dark dot with a light one beneath it for relief.
-inline constexpr unsigned GripDot = 0xFF808080;
-inline constexpr unsigned GripHighlight = 0xFFFFFFFF;
+inline constexpr QRgb GripDot = 0xFF808080;
+inline constexpr QRgb GripHighlight = 0xFFFFFFFF;
 
 } // namespace tintaro::look

@@ -1,0 +1,109 @@
+#include "widgets/Callout.h"
+
+#include "widgets/ControlLook.h"
+#include "widgets/DropShadow.h"
+
+#include <QPainter>
+#include <algorithm>
+
+namespace tintaro {
+
+namespace {
+constexpr qreal DesignWidth = 110;
+constexpr qreal DesignHeight = 50;
+constexpr qreal CornerRadius = 3;
+constexpr qreal StrokeWidth = 1;
+// The pointer: 13 units long, 13 wide at its base, its base starting 3 units from the top.
+constexpr qreal PointerLength = 13;
+constexpr qreal PointerWidth = 13;
+constexpr qreal PointerOffset = 3;
+// The text is centred over the body, left of the pointer.
+constexpr qreal TextWidth = 96;
+constexpr int TextSize = 12;
+constexpr DropShadow Shadow{3, 45, 0.3, 0.6};
+} // namespace
+
+Callout::Callout(QWidget* parent)
+    : QWidget(parent), m_fillColor(look::ShapeFill), m_designWidth(DesignWidth),
+      m_shadow(new QGraphicsDropShadowEffect(this)) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    applyDropShadow(*m_shadow, Shadow, 1);
+    setGraphicsEffect(m_shadow);
+    resize(sizeHint());
+}
+
+void Callout::setText(const QString& Text) {
+    m_text = Text;
+    update();
+}
+
+void Callout::setFillColor(QRgb Colour) {
+    m_fillColor = Colour;
+    update();
+}
+
+void Callout::setDesignWidth(qreal Width) {
+    m_designWidth = Width;
+    applyDropShadow(*m_shadow, Shadow, scale());
+    update();
+}
+
+QSize Callout::sizeHint() const {
+    return QSizeF(m_designWidth, DesignHeight).toSize();
+}
+
+qreal Callout::scale() const {
+    return m_designWidth > 0 && width() > 0 ? width() / m_designWidth : 1.0;
+}
+
+QPainterPath Callout::outline(qreal Height) const {
+    const qreal h = StrokeWidth / 2;
+    const qreal left = h, top = h, bottom = Height - h;
+    const qreal tip = m_designWidth - h;
+    const qreal right = m_designWidth - PointerLength;
+    const qreal r = std::min({CornerRadius, (right - left) / 2, (bottom - top) / 2});
+    const qreal baseTop = std::clamp(PointerOffset, top + r, bottom - r);
+    const qreal baseBottom = std::min(baseTop + PointerWidth, bottom - r);
+
+    QPainterPath path;
+    path.moveTo(left + r, top);
+    path.lineTo(right - r, top);
+    path.arcTo(QRectF(right - 2 * r, top, 2 * r, 2 * r), 90, -90);
+    path.lineTo(right, baseTop);
+    path.lineTo(tip, (baseTop + baseBottom) / 2);
+    path.lineTo(right, baseBottom);
+    path.lineTo(right, bottom - r);
+    path.arcTo(QRectF(right - 2 * r, bottom - 2 * r, 2 * r, 2 * r), 0, -90);
+    path.lineTo(left + r, bottom);
+    path.arcTo(QRectF(left, bottom - 2 * r, 2 * r, 2 * r), 270, -90);
+    path.lineTo(left, top + r);
+    path.arcTo(QRectF(left, top, 2 * r, 2 * r), 180, -90);
+    path.closeSubpath();
+    return path;
+}
+
+void Callout::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    applyDropShadow(*m_shadow, Shadow, scale());
+}
+
+void Callout::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal s = scale();
+    painter.scale(s, s);
+    const qreal height = this->height() / s;
+    const QPainterPath shape = outline(height);
+    painter.fillPath(shape, QColor::fromRgba(m_fillColor));
+    QPen pen(QColor::fromRgba(look::ShapeStroke), StrokeWidth);
+    pen.setCapStyle(Qt::RoundCap);
+    painter.strokePath(shape, pen);
+
+    QFont textFont = font();
+    textFont.setPixelSize(TextSize);
+    painter.setFont(textFont);
+    painter.setPen(QColor::fromRgba(look::TextColor));
+    painter.drawText(QRectF(0, 0, TextWidth, height), Qt::AlignCenter, m_text);
+}
+
+} // namespace tintaro

@@ -1,0 +1,96 @@
+#include "widgets/Callout.h"
+
+#include "PaintedWidgetProbe.h"
+
+#include <QMouseEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using tintaro::Callout;
+
+namespace {
+
+// Counts the presses and moves that reach it.
+class Target final : public QWidget {
+public:
+    using QWidget::QWidget;
+    int presses = 0;
+    int moves = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { ++presses; }
+    void mouseMoveEvent(QMouseEvent*) override { ++moves; }
+};
+
+int darkPixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += probe::dark(image.pixel(x, y));
+    return count;
+}
+
+} // namespace
+
+TEST(Callout, LetsThePointerThroughToTheControlBelow) {
+    auto window = probe::host({300, 200});
+    auto* below = new Target(window.get());
+    below->setGeometry(0, 0, 300, 200);
+    below->setMouseTracking(true);
+    auto* bubble = new Callout(window.get());
+    bubble->setGeometry(50, 50, 110, 50);
+    bubble->setText(QStringLiteral("Vide"));
+    ASSERT_TRUE(probe::showAndWait(*window));
+
+    EXPECT_EQ(window->childAt(QPoint(80, 70)), below);
+    QTest::mouseMove(window->windowHandle(), QPoint(80, 70));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, QPoint(80, 70));
+    EXPECT_EQ(below->presses, 1);
+    EXPECT_GE(below->moves, 1);
+}
+
+TEST(Callout, DrawsABodyWithAPointerOnTheRight) {
+    QWidget parent;
+    Callout bubble(&parent);
+    bubble.resize(110, 50);
+    const QPainterPath outline = bubble.outline(50);
+    EXPECT_TRUE(outline.contains(QPointF(50, 25)));
+    EXPECT_TRUE(outline.contains(QPointF(105, 9.5))) << "near the pointer's tip";
+    EXPECT_FALSE(outline.contains(QPointF(105, 30))) << "beside the body, below the pointer";
+    EXPECT_FALSE(outline.contains(QPointF(111, 9.5)));
+    EXPECT_GE(outline.boundingRect().right(), 109);
+
+    const QImage image = probe::render(bubble);
+    EXPECT_EQ(image.pixel(10, 25), 0xFFE0E0E0u);
+    EXPECT_TRUE(probe::near(image.pixel(104, 9), 0xFFE0E0E0, 8));
+    EXPECT_FALSE(probe::near(image.pixel(104, 40), 0xFFE0E0E0, 40));
+}
+
+TEST(Callout, ShowsItsLinesAndFitsTheShortHeight) {
+    QWidget parent;
+    Callout bubble(&parent);
+    bubble.resize(110, 50);
+    bubble.setText(QString());
+    const int outlineOnly = darkPixels(probe::render(bubble));
+    bubble.setText(QStringLiteral("#FF7F00\n255, 127, 0\n30°, 100%, 50%"));
+    const QImage three = probe::render(bubble);
+    EXPECT_GT(darkPixels(three), outlineOnly + 100);
+    // Ink on the top, middle and bottom lines, all left of the pointer.
+    const auto inkInRows = [&](int top, int bottom) {
+        int count = 0;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = 2; x < 95; ++x)
+                count += probe::dark(three.pixel(x, y));
+        return count;
+    };
+    EXPECT_GT(inkInRows(3, 15), 10);
+    EXPECT_GT(inkInRows(19, 30), 10);
+    EXPECT_GT(inkInRows(34, 46), 10);
+
+    bubble.resize(110, 28);
+    bubble.setText(QStringLiteral("Vide"));
+    const QImage empty = probe::render(bubble);
+    EXPECT_EQ(empty.height(), 28);
+    EXPECT_TRUE(probe::near(empty.pixel(5, 27), 0xFF000000, 90)) << "bottom outline is drawn";
+    EXPECT_GT(darkPixels(empty), outlineOnly / 2);
+}

@@ -1,25 +1,33 @@
 #include "window/TintaroMain.h"
 
-#include "core/WindowGeometry.h"
+#include "widgets/ColorArea.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include <QIcon>
 
-using namespace tintaro;
-
-TTintaroMain::TTintaroMain(QWidget* parent) : QWidget(parent) {
+TTintaroMain::TTintaroMain(const QString& settingsPath, QWidget* parent)
+    : QWidget(parent), m_settingsPath(settingsPath.isEmpty() ? SettingsPath() : settingsPath) {
     setObjectName(QStringLiteral("TintaroMain"));
     setWindowTitle(QStringLiteral("Tintaro"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/tintaro-64.png")));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setPalette(QPalette(QColor(0xE0, 0xE0, 0xE0)));
+    setPalette(QPalette(QColor::fromRgba(0xFFE0E0E0)));
     setAutoFillBackground(true);
+    BuildControls();
     FormCreate();
 }
 
-void TTintaroMain::FormCreate() {
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const WindowPlace place =
-        StartPlace(0, {}, {}, x(), y(), screen.width(), screen.height());
-    const SizeF size = AdjustSize({double(place.width), double(place.height)});
-    setGeometry(place.left, place.top, int(size.w), int(size.h));
+TTintaroMain::~TTintaroMain() = default;
+
+tintaro::ClipboardOptions TTintaroMain::clipboardOptions() const {
+    const tintaro::Settings& s = m_settings;
+    tintaro::ClipboardOptions o;
+    o.rgb = {s.rgbHeader, s.rgbSep, s.rgbFooter, s.rgbZeros};
+    o.rgbHex = {s.rgbhHeader, s.rgbhSep, s.rgbhFooter, s.rgbhZeros};
+    o.hsl = {s.hslHeader, s.hslSep, s.hslFooter, s.hslZeros};
+    o.hslUnits = false;
+    o.paletteHeader = s.paletteHeader;
+    o.paletteSep = s.paletteSep;
+    o.paletteFooter = s.paletteFooter;
+    o.paletteVoid = s.paletteVoid;
+    return o;
 }

@@ -1,13 +1,165 @@
 #pragma once
 
+#include "core/Color.h"
+#include "core/ColorText.h"
+#include "core/Settings.h"
+
+#include <QString>
 #include <QWidget>
 
-// The one window of Tintaro: a frameless 5:4 form that owns every control and all state.
+#include <array>
+#include <functional>
+
+class QLabel;
+class QMenu;
+class QAction;
+
+namespace tintaro {
+class ArrowSpinBox;
+class Badge;
+class Callout;
+class ColorArea;
+class ColorButton;
+class ColorEdit;
+class CornerButton;
+class ScaledLayout;
+class Shape;
+class SizeGrip;
+class TitleBarButton;
+class TrackBar;
+} // namespace tintaro
+
+// The form's controls are Tintaro's own widgets.
+using tintaro::ArrowSpinBox, tintaro::Badge, tintaro::Callout, tintaro::ColorArea,
+    tintaro::ColorButton, tintaro::ColorEdit, tintaro::CornerButton, tintaro::ScaledLayout,
+    tintaro::Shape, tintaro::SizeGrip, tintaro::TitleBarButton, tintaro::TrackBar;
+
+// The one window of Tintaro. It owns every control and all state; its methods are spread
+// over window/ (frame, start and close, main colour, text fields, panels), palette/ and
+// picker/ by subsystem.
 class TTintaroMain final : public QWidget {
     Q_OBJECT
 public:
-    explicit TTintaroMain(QWidget* parent = nullptr);
+    // settingsPath: the settings file to use; empty picks the usual place (SettingsPath()).
+    explicit TTintaroMain(const QString& settingsPath = {}, QWidget* parent = nullptr);
+    ~TTintaroMain() override;
+
+    // The settings file: beside the executable (its name with ".ini") when that file exists
+    // or the folder is writable, else tintaro.ini in the user's configuration folder.
+    static QString SettingsPath();
+    // The size the window takes for a proposed size: 5:4 within a tolerance, at least 320 x 256.
+    static QSize SizeRule(QSize proposed);
+
+    tintaro::TAlphaColor mainColor() const;
+    bool isRgbMode() const { return IsRGB; }
+    QString message() const;
+    // Called instead of QApplication::beep() when the settings cannot be written (tests).
+    std::function<void()> beep;
+
+    // Controls, public so the tests drive the real widgets.
+    ScaledLayout* slResize = nullptr;
+    Shape* rTitleBar = nullptr;
+    QLabel* rLogo = nullptr;
+    QLabel* lCaption = nullptr;
+    QLabel* lMessage = nullptr;
+    TitleBarButton* rAbout = nullptr;
+    TitleBarButton* rMinimize = nullptr;
+    TitleBarButton* rClose = nullptr;
+    Shape* rBevelAbout = nullptr;
+    SizeGrip* sizeGrip = nullptr;
+
+    ColorArea* rMainColor = nullptr;
+    ScaledLayout* slArea = nullptr; // the badges' layout on the colour area
+    Badge* rPaletteNum = nullptr;
+    Badge* rPaletteNum2 = nullptr;
+    TrackBar* tbRed = nullptr;
+    TrackBar* tbGreen = nullptr;
+    TrackBar* tbBlue = nullptr;
+    TrackBar* tbHue = nullptr;
+    TrackBar* tbSaturation = nullptr;
+    TrackBar* tbLightness = nullptr;
+    ArrowSpinBox* sbRedHue = nullptr;
+    ArrowSpinBox* sbGreenSaturation = nullptr;
+    ArrowSpinBox* sbBlueLightness = nullptr;
+    CornerButton* cbSwap = nullptr;
+    CornerButton* cbPick = nullptr;
+    CornerButton* cbOptions = nullptr;
+    QLabel* lRgbH = nullptr;
+    QLabel* lRgbHsl = nullptr;
+    ColorEdit* edHex = nullptr;
+    ColorEdit* edDec = nullptr;
+    QMenu* pmEdit = nullptr;
+    QAction* mnEdCopy = nullptr;
+    QAction* mnEdPaste = nullptr;
+    QAction* mnEdDelete = nullptr;
+    QAction* mnEdCancel = nullptr;
+
+    std::array<ColorButton*, 10> Palette{}; // indexed by slot number 1..9; [0] unused
+    Callout* crInfo = nullptr;
+
+    // Handlers, named after the control and the event.
+    void SetMainColor(tintaro::TAlphaColor Value, bool UpdateTracks);
+    void RefreshFromMainColor();
+    void SetPaletteNum(int Tag);
+    void SetErrorGlow(QWidget* Control, bool IsError);
+    void cbSwapClick();
+    void tbTracking(TrackBar* Sender);
+    void sbRedHueChange();
+    void sbGreenSaturationChange();
+    void sbBlueLightnessChange();
+    void edChange(ColorEdit* Sender);
+    void edExit(ColorEdit* Sender);
+    void pmEditPopup(ColorEdit* Sender);
+    void mnEdCopyClick();
+    void mnEdPasteClick();
+    void mnEdDeleteClick();
+    void mnEdCancelClick();
+    QString ReadClipboardText();
+    // Reads a colour from Text and applies it: to the clipboard (no target), the main colour
+    // (a text field) or a palette slot. True when a colour was applied.
+    bool ApplyColorText(const QString& Text, bool IsHex, bool IsRGB, QObject* Target);
+    void FormClose();
+    void rMinimizeClick();
+    void rCloseClick();
+    void rSysBtnMouseEnter(TitleBarButton* Sender);
+    void rSysBtnMouseLeave(TitleBarButton* Sender);
+    void SetMixerSlot(int Tag);
+    void rPaletteNum2DblClick();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void BuildControls();
+    void BuildFrame();
+    void BuildEditor();
+    void BuildPalette();
     void FormCreate();
+    void FormActivate();
+    void FormDeactivate();
+    void rTitleBarMouseDown(QMouseEvent* event);
+    void sbChange(ArrowSpinBox* box, TrackBar* rgbTrack, TrackBar* hslTrack);
+    void applySizeRule();
+    tintaro::ClipboardOptions clipboardOptions() const;
+    void setMessage(const QString& text);
+    std::array<tintaro::TAlphaColor, 9> paletteColors() const;
+    bool ApplyColorToSlot(tintaro::TAlphaColor Value, ColorButton* Slot);
+
+    tintaro::Settings m_settings; // what the file held, and the options until they have controls
+
+    QString m_settingsPath;
+    bool IsRGB = false;
+    bool Updating = false;
+    float MainH = 0, MainS = 0, MainL = 0;
+    tintaro::TAlphaColor GradientColor = 0;
+    tintaro::TAlphaColor SaveMainColor = 0;
+    bool FixedPick = false;
+    ColorEdit* m_editMenuField = nullptr; // the field pmEdit was opened on
+    bool m_closed = false;
+    bool m_adjusting = false;
+    QPoint m_dragOffset;
+    bool m_dragging = false;
 };

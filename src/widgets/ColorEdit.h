@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QLineEdit>
+
+namespace tintaro {
+
+class Glow;
+
+// A one-line field with a character filter and a length limit that hold for typed, pasted
+// and program-set text alike. It reports a change (changed()) when the program sets a
+// different text, when Enter is pressed after an edit, and when it loses the focus after an
+// edit (then after exited(), once it no longer has the focus). Not on every keystroke.
+// Its context menu is the form's (customContextMenuRequested).
+class ColorEdit final : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit ColorEdit(QWidget* parent = nullptr);
+
+    // Characters the field accepts; empty accepts every character.
+    void setFilter(const QString& allowed);
+    QString filter() const { return m_filter; }
+    // Sets the text as the program: filtered and cut to the length limit; changed() fires
+    // when the result differs from the current text.
+    void setProgramText(const QString& text);
+    // The filter and limit applied to any text.
+    QString filtered(const QString& text) const;
+    bool isEdited() const { return m_edited; }
+    // Counts the current text as the user's, to be confirmed with Enter or on leaving.
+    void markEdited() { m_edited = true; }
+    Glow* glow() const { return m_glow; }
+
+signals:
+    void changed();
+    void exited();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    QString m_filter;
+    bool m_edited = false;
+    Glow* m_glow;
+};
+
+} // namespace tintaro

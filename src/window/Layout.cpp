@@ -1,0 +1,249 @@
+// Every control of the window, made and put at its design place (588 x 468 units) inside
+// the layout that stretches them with the window.
+#include "window/TintaroMain.h"
+
+#include "core/WindowGeometry.h"
+#include "widgets/ArrowSpinBox.h"
+#include "widgets/Badge.h"
+#include "widgets/Callout.h"
+#include "widgets/ColorArea.h"
+#include "widgets/ColorButton.h"
+#include "widgets/ColorEdit.h"
+#include "widgets/CornerButton.h"
+#include "widgets/ScaledLayout.h"
+#include "widgets/Shape.h"
+#include "widgets/SizeGrip.h"
+#include "widgets/TitleBarButton.h"
+#include "widgets/TrackBar.h"
+
+#include <QAction>
+#include <QFontDatabase>
+#include <QGraphicsDropShadowEffect>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+
+using namespace tintaro;
+
+namespace {
+constexpr unsigned CaptionColor = 0xFF4169E1;
+constexpr unsigned MessageColor = 0xFFA52A2A;
+constexpr unsigned FrameStroke = 0xFFA9A9A9;
+
+// The first of the families that is installed, else the fallback hint.
+QFont firstFont(std::initializer_list<const char*> families, QFont::StyleHint fallback) {
+    const QStringList installed = QFontDatabase::families();
+    for (const char* f : families)
+        if (installed.contains(QString::fromLatin1(f), Qt::CaseInsensitive))
+            return QFont(QString::fromLatin1(f));
+    QFont font;
+    font.setStyleHint(fallback);
+    font.setFamily(fallback == QFont::Monospace ? QStringLiteral("monospace") : QString());
+    return font;
+}
+
+QFont withPixelSize(QFont font, int px) {
+    font.setPixelSize(px);
+    return font;
+}
+
+QLabel* label(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return l;
+}
+
+QGraphicsDropShadowEffect* textShadow(QWidget* owner, qreal distance) {
+    auto* e = new QGraphicsDropShadowEffect(owner);
+    e->setColor(QColor(0, 0, 0, 178)); // opacity 0.7
+    e->setOffset(distance * 0.7071, distance * 0.7071); // direction 45 degrees
+    e->setBlurRadius(3);
+    return e;
+}
+} // namespace
+
+void TTintaroMain::BuildControls() {
+    slResize = new ScaledLayout(QSizeF(DesignWidth, DesignHeight), this);
+    BuildFrame();
+    BuildEditor();
+    BuildPalette();
+    // The frame of the working area and the veil of the panels lie above the controls;
+    // the size grip above everything, so it works in every state.
+    rBevelAbout = new Shape(slResize);
+    rBevelAbout->setStroke(QColor::fromRgba(FrameStroke), 2);
+    rBevelAbout->setCutCorner(19);
+    rBevelAbout->setDesignSize(QSizeF(588, 448));
+    rBevelAbout->setHitTest(false);
+    slResize->place(rBevelAbout, QRectF(0, 20, 588, 448));
+    crInfo = new Callout(slResize);
+    crInfo->setAttribute(Qt::WA_TransparentForMouseEvents);
+    crInfo->hide();
+    slResize->place(crInfo, QRectF(200, 50, 110, 50));
+    sizeGrip = new SizeGrip(slResize);
+    sizeGrip->setSizeRule(&TTintaroMain::SizeRule);
+    slResize->place(sizeGrip, QRectF(566, 446, 22, 22));
+}
+
+void TTintaroMain::BuildFrame() {
+    rTitleBar = new Shape(slResize);
+    rTitleBar->setFill(QColor::fromRgba(0xFFA9A9A9));
+    slResize->place(rTitleBar, QRectF(0, 0, 588, 20));
+    connect(rTitleBar, &Shape::pressed, this, &TTintaroMain::rTitleBarMouseDown);
+    rTitleBar->installEventFilter(this);
+
+    rLogo = label({}, slResize);
+    rLogo->setPixmap(QPixmap(QStringLiteral(":/icons/logo.png")));
+    rLogo->setScaledContents(true);
+    slResize->place(rLogo, QRectF(4, 3, 28, 16));
+
+    lCaption = label(QStringLiteral("Tintaro"), slResize);
+    QFont caption = withPixelSize(firstFont({"Cascadia Code", "Fira Code"}, QFont::Monospace), 20);
+    caption.setItalic(true);
+    lCaption->setFont(caption);
+    lCaption->setStyleSheet(QStringLiteral("color: #4169E1"));
+    lCaption->setGraphicsEffect(textShadow(lCaption, 2));
+    slResize->place(lCaption, QRectF(50, 0, 100, 20));
+    Q_UNUSED(CaptionColor);
+
+    lMessage = label({}, slResize);
+    lMessage->setAlignment(Qt::AlignCenter);
+    lMessage->setFont(withPixelSize(QFont(), 12));
+    lMessage->setStyleSheet(QStringLiteral("color: #A52A2A"));
+    Q_UNUSED(MessageColor);
+    slResize->place(lMessage, QRectF(160, 2, 320, 17));
+
+    rAbout = new TitleBarButton(TitleBarButton::Glyph::Help, slResize);
+    rMinimize = new TitleBarButton(TitleBarButton::Glyph::Minimize, slResize);
+    rClose = new TitleBarButton(TitleBarButton::Glyph::Close, slResize);
+    const std::pair<TitleBarButton*, qreal> buttons[] = {{rAbout, 498}, {rMinimize, 528}, {rClose, 560}};
+    for (auto [button, x] : buttons) {
+        slResize->place(button, QRectF(x, 1, 28, 18));
+        connect(button, &TitleBarButton::entered, this, [this, b = button] { rSysBtnMouseEnter(b); });
+        connect(button, &TitleBarButton::left, this, [this, b = button] { rSysBtnMouseLeave(b); });
+    }
+    connect(rMinimize, &TitleBarButton::clicked, this, &TTintaroMain::rMinimizeClick);
+    connect(rClose, &TitleBarButton::clicked, this, &TTintaroMain::rCloseClick);
+}
+
+void TTintaroMain::BuildEditor() {
+    rMainColor = new ColorArea(slResize);
+    slResize->place(rMainColor, QRectF(129, 71, 457, 395));
+    // The badges (and the centre frame) sit on the area itself, in its own design units,
+    // so the pointer over them is still over the area.
+    slArea = new ScaledLayout(QSizeF(457, 395), rMainColor);
+    rMainColor->installEventFilter(this);
+    rPaletteNum = new Badge(slArea);
+    slArea->place(rPaletteNum, QRectF(0, 0, 26, 26));
+    rPaletteNum2 = new Badge(slArea);
+    rPaletteNum2->setRoundedCorners(Corner::BottomLeft);
+    rPaletteNum2->setCursor(Qt::PointingHandCursor);
+    rPaletteNum2->hide();
+    slArea->place(rPaletteNum2, QRectF(432, 0, 26, 26));
+    connect(rPaletteNum2, &Badge::doubleClicked, this, &TTintaroMain::rPaletteNum2DblClick);
+
+    // Trebuchet MS at 16; the wider DejaVu Sans needs 14 for "255, 255, 255" to fit.
+    QFont fieldFont = firstFont({"Trebuchet MS", "DejaVu Sans"}, QFont::SansSerif);
+    fieldFont.setPixelSize(fieldFont.family() == QLatin1String("Trebuchet MS") ? 16 : 14);
+    edHex = new ColorEdit(slResize);
+    edHex->setMaxLength(10);
+    edHex->setFilter(QStringLiteral("0123456789 abcdefABCDEF"));
+    edDec = new ColorEdit(slResize);
+    edDec->setMaxLength(15);
+    edDec->setFilter(QStringLiteral("0123456789 ,"));
+    for (ColorEdit* ed : {edHex, edDec}) {
+        ed->setFont(fieldFont);
+        ed->setAlignment(Qt::AlignCenter);
+        connect(ed, &ColorEdit::changed, this, [this, ed] { edChange(ed); });
+        connect(ed, &ColorEdit::exited, this, [this, ed] { edExit(ed); });
+        connect(ed, &QWidget::customContextMenuRequested, this, [this, ed](const QPoint& at) {
+            pmEditPopup(ed);
+            pmEdit->popup(ed->mapToGlobal(at));
+        });
+    }
+    slResize->place(edHex, QRectF(46, 76, 76, 22));
+    slResize->place(edDec, QRectF(4, 140, 120, 22));
+    setTabOrder(edHex, edDec);
+
+    QFont bold = withPixelSize(QFont(), 11);
+    bold.setBold(true);
+    lRgbH = label(QStringLiteral("RGB H"), slResize);
+    lRgbH->setFont(bold);
+    slResize->place(lRgbH, QRectF(6, 78, 40, 16));
+    lRgbHsl = label(QStringLiteral("RGB"), slResize);
+    lRgbHsl->setFont(bold);
+    slResize->place(lRgbHsl, QRectF(6, 122, 34, 16));
+
+    pmEdit = new QMenu(this);
+    mnEdCopy = pmEdit->addAction(QStringLiteral("Copier"), this, &TTintaroMain::mnEdCopyClick);
+    mnEdPaste = pmEdit->addAction(QStringLiteral("Coller"), this, &TTintaroMain::mnEdPasteClick);
+    mnEdDelete = pmEdit->addAction(QStringLiteral("Supprimer"), this, &TTintaroMain::mnEdDeleteClick);
+    mnEdCancel = pmEdit->addAction(QStringLiteral("Annuler"), this, &TTintaroMain::mnEdCancelClick);
+
+    struct Track {
+        TrackBar*& bar;
+        TrackBar::Kind kind;
+        qreal x;
+        double max, step;
+        bool turned;
+    };
+    const Track tracks[] = {
+        {tbRed, TrackBar::Kind::Red, 13, 255, 1, false},
+        {tbGreen, TrackBar::Kind::Green, 51, 255, 1, false},
+        {tbBlue, TrackBar::Kind::Blue, 89, 255, 1, false},
+        {tbHue, TrackBar::Kind::Hue, 13, 360, 0.5, true},
+        {tbSaturation, TrackBar::Kind::Alpha, 51, 100, 0.5, true},
+        {tbLightness, TrackBar::Kind::BlackWhite, 89, 100, 0.5, true},
+    };
+    for (const Track& t : tracks) {
+        t.bar = new TrackBar(t.kind, slResize);
+        t.bar->setRange(0, t.max);
+        t.bar->setStep(t.step);
+        t.bar->setTurned(t.turned);
+        t.bar->setCursor(Qt::PointingHandCursor);
+        // 19 units wide, drawn 1.35 times wider about its centre.
+        const qreal w = TrackBar::DesignWidth * TrackBar::WidthScale;
+        slResize->place(t.bar, QRectF(t.x + (TrackBar::DesignWidth - w) / 2, 166, w, 252));
+        TrackBar* bar = t.bar;
+        connect(bar, &TrackBar::tracking, this, [this, bar] { tbTracking(bar); });
+    }
+
+    struct Spin {
+        ArrowSpinBox*& box;
+        qreal x;
+        void (TTintaroMain::*handler)();
+    };
+    const Spin spins[] = {{sbRedHue, 15, &TTintaroMain::sbRedHueChange},
+                          {sbGreenSaturation, 53, &TTintaroMain::sbGreenSaturationChange},
+                          {sbBlueLightness, 91, &TTintaroMain::sbBlueLightnessChange}};
+    for (const Spin& s : spins) {
+        s.box = new ArrowSpinBox(slResize);
+        s.box->setMaximum(255);
+        s.box->setCursor(Qt::PointingHandCursor);
+        slResize->place(s.box, QRectF(s.x, 421, 21, 38));
+        connect(s.box, &ArrowSpinBox::valueChanged, this, s.handler);
+    }
+
+    cbPick = new CornerButton(slResize);
+    cbPick->setCheckable(true);
+    cbPick->setIcon(QIcon(QStringLiteral(":/icons/pick.png")));
+    cbPick->setCursor(Qt::PointingHandCursor);
+    slResize->place(cbPick, QRectF(13, 28, 38, 38));
+    cbOptions = new CornerButton(slResize);
+    cbOptions->setIcon(QIcon(QStringLiteral(":/icons/options.png")));
+    cbOptions->setCursor(Qt::PointingHandCursor);
+    slResize->place(cbOptions, QRectF(66, 28, 38, 38));
+    cbSwap = new CornerButton(slResize);
+    cbSwap->setCursor(Qt::PointingHandCursor);
+    slResize->place(cbSwap, QRectF(54, 106, 52, 26));
+    connect(cbSwap, &CornerButton::clicked, this, &TTintaroMain::cbSwapClick);
+}
+
+void TTintaroMain::BuildPalette() {
+    for (int n = 1; n <= 9; ++n) {
+        auto* button = new ColorButton(slResize);
+        button->setObjectName(QStringLiteral("cbPalette%1").arg(n));
+        button->setTag(n);
+        slResize->place(button, QRectF(130 + 51 * (n - 1), 27, 38, 38));
+        Palette[n] = button;
+    }
+}

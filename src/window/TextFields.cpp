@@ -1,0 +1,104 @@
+// The two colour text fields: Enter applies a typed colour, leaving the field restores it,
+// and their menu copies, pastes, deletes and restores.
+#include "window/TintaroMain.h"
+
+#include "core/ColorReader.h"
+#include "core/ColorText.h"
+#include "widgets/ColorArea.h"
+#include "widgets/ColorButton.h"
+#include "widgets/ColorEdit.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+
+using namespace tintaro;
+
+void TTintaroMain::edChange(ColorEdit* Sender) {
+    if (Updating)
+        return;
+    if (Sender->hasFocus()) {
+        const bool ok = ApplyColorText(Sender->text(), Sender == edHex, IsRGB, Sender);
+        SetErrorGlow(Sender, !ok);
+    } else {
+        RefreshFromMainColor();
+    }
+}
+
+void TTintaroMain::edExit(ColorEdit*) {
+    if (!lMessage->text().isEmpty())
+        RefreshFromMainColor();
+}
+
+void TTintaroMain::pmEditPopup(ColorEdit* Sender) {
+    m_editMenuField = Sender;
+    mnEdCopy->setEnabled(!Sender->text().isEmpty());
+    mnEdDelete->setEnabled(mnEdCopy->isEnabled());
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    mnEdPaste->setEnabled(data && data->hasText());
+    mnEdCancel->setEnabled(true);
+}
+
+void TTintaroMain::mnEdCopyClick() {
+    if (!m_editMenuField)
+        return;
+    ApplyColorText(m_editMenuField->text(), m_editMenuField == edHex, IsRGB, nullptr);
+}
+
+void TTintaroMain::mnEdPasteClick() {
+    if (!m_editMenuField)
+        return;
+    const QString T = ReadClipboardText();
+    if (!T.isEmpty())
+        ApplyColorText(T, m_editMenuField == edHex, IsRGB, m_editMenuField);
+}
+
+void TTintaroMain::mnEdDeleteClick() {
+    ColorEdit* F = m_editMenuField;
+    if (!F)
+        return;
+    Updating = true;
+    setMessage({});
+    if (F->hasSelectedText())
+        F->del();
+    else
+        F->setProgramText({});
+    // The shortened text waits for Enter, or is dropped on leaving the field.
+    F->markEdited();
+    Updating = false;
+}
+
+void TTintaroMain::mnEdCancelClick() { RefreshFromMainColor(); }
+
+QString TTintaroMain::ReadClipboardText() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data && data->hasText())
+        return data->text();
+    setMessage(QStringLiteral("Donnée incompatible dans le presse-papier"));
+    return {};
+}
+
+bool TTintaroMain::ApplyColorText(const QString& Text, bool IsHex, bool IsRGB_, QObject* Target) {
+    const ReadOutcome read = ReadColorText(Text.toStdString(), IsHex, IsRGB_);
+    if (read.change == MessageChange::Show)
+        setMessage(QString::fromStdString(read.message));
+    else if (read.change == MessageChange::Clear)
+        setMessage({});
+    if (!read.color)
+        return false;
+    const TAlphaColor Value = *read.color;
+    if (!Target) {
+        setMessage({});
+        QGuiApplication::clipboard()->setText(
+            QString::fromStdString(BuildColorText(Value, IsHex, IsRGB_ || IsHex, clipboardOptions())));
+        return true;
+    }
+    if (qobject_cast<ColorEdit*>(Target)) {
+        SetMainColor(Value, true);
+        return true;
+    }
+    return ApplyColorToSlot(Value, qobject_cast<ColorButton*>(Target));
+}

@@ -179,8 +179,14 @@ void X11KeyCapture::stop() {
     if (!m_active)
         return;
     m_active = false;
-    if (QCoreApplication* app = QCoreApplication::instance())
-        app->removeNativeEventFilter(this);
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        // Destroyed with the application (as its child): its connection closes next and the
+        // server drops every grab with it.
+        m_grabs.clear();
+        return;
+    }
+    app->removeNativeEventFilter(this);
     ungrabAll();
 }
 

@@ -13,8 +13,8 @@ namespace tintaro::x11 {
 
 // Passive grabs of the six keys on the root window, with every combination of Shift, Control,
 // Lock and NumLock and never with Alt. The presses come through Qt's own X connection and are
-// caught by a native event filter before Qt sees them. Must be destroyed before the
-// QGuiApplication, whose connection it uses.
+// caught by a native event filter before Qt sees them. It uses Qt's connection: destroy it
+// before the QGuiApplication, or make it the application's child.
 class X11KeyCapture final : public KeyCapture, public QAbstractNativeEventFilter {
     Q_OBJECT
 

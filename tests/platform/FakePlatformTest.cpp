@@ -79,6 +79,15 @@ TEST(FakeScreenSource, ReportsWhatTheTestSets) {
     EXPECT_EQ(screen.scale(), 1.25);
 }
 
+TEST(FakeScreenSource, UnreadableScreenGivesNullImagesUntilReadableAgain) {
+    FakeScreenSource screen(coordinatePicture(20, 10));
+    screen.setReadable(false);
+    EXPECT_TRUE(screen.grab(QRect(0, 0, 4, 4)).isNull());
+    screen.setReadable(true);
+    EXPECT_EQ(screen.grab(QRect(2, 3, 4, 4)).pixel(0, 0), qRgb(2, 3, 7));
+    EXPECT_EQ(screen.grabs().size(), 2);
+}
+
 using Key = KeyCapture::Key;
 
 TEST(FakeKeyCapture, DeliversPressesOnlyWhileActive) {

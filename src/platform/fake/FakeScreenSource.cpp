@@ -9,7 +9,7 @@ void FakeScreenSource::setPicture(const QImage& picture) {
 
 QImage FakeScreenSource::grab(const QRect& rect) const {
     m_grabs.append(rect);
-    if (rect.isEmpty() || !QRect(QPoint(0, 0), m_desktopSize).contains(rect))
+    if (!m_readable || rect.isEmpty() || !QRect(QPoint(0, 0), m_desktopSize).contains(rect))
         return {};
     QImage image(rect.size(), QImage::Format_RGB32);
     image.fill(Qt::black);

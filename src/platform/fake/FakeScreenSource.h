@@ -20,6 +20,8 @@ public:
     void setDesktopSize(QSize size) { m_desktopSize = size; }
     void setPointerPosition(QPointF position) { m_pointer = position; }
     void setScale(qreal scale) { m_scale = scale; }
+    // An unreadable screen answers every grab with a null image, as a failing server would.
+    void setReadable(bool readable) { m_readable = readable; }
 
     QSize desktopSize() const override { return m_desktopSize; }
     QPointF pointerPosition() const override { return m_pointer; }
@@ -36,6 +38,7 @@ private:
     QSize m_desktopSize;
     QPointF m_pointer;
     qreal m_scale = 1.0;
+    bool m_readable = true;
     mutable QList<QRect> m_grabs;
 };
 

@@ -69,20 +69,21 @@ protected:
         return all;
     }
 
-    // True when the other client can grab every key the capture takes, which X allows only
-    // once the capture holds none of them. Gives its own grabs back.
-    bool otherClientCanGrabAll() {
-        bool all = true;
+    // How many of the capture's key and modifier combinations the other client can grab: X
+    // lets it grab only those the capture does not hold. Gives its own grabs back.
+    std::size_t grabbableByOtherClient() {
+        std::size_t count = 0;
         for (xcb_keycode_t code : ourKeycodes()) {
             for (std::uint16_t modifiers : combinations()) {
-                if (m_other.grabKey(code, modifiers))
+                if (m_other.grabKey(code, modifiers)) {
                     m_other.ungrabKey(code, modifiers);
-                else
-                    all = false;
+                    ++count;
+                }
             }
         }
-        return all;
+        return count;
     }
+    bool otherClientCanGrabAll() { return grabbableByOtherClient() == 6 * 16; }
 
     XClient m_other;
     std::unique_ptr<KeyCapture> m_capture;
@@ -177,7 +178,7 @@ TEST_F(X11Keys, EndingTheCaptureGivesEveryKeyBack) {
             m_capture = PlatformFactory::createKeyCapture();
         ASSERT_TRUE(m_capture->start());
         ASSERT_TRUE(m_capture->isActive());
-        EXPECT_FALSE(otherClientCanGrabAll());
+        EXPECT_EQ(grabbableByOtherClient(), 0u) << "some combination is not held";
 
         if (end == End::Destroy) {
             m_capture.reset();

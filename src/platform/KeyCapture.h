@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace tintaro {
+
+// Takes six keys away from every application on the desktop while a pick session runs and
+// hands each press to its owner on the GUI thread. Key releases, every other key and any key
+// pressed with Alt still reach the window that has the focus.
+class KeyCapture : public QObject {
+    Q_OBJECT
+
+public:
+    // The values are the key codes the pick session stores; 0 stays free for "no key".
+    enum class Key : quint32 {
+        Backspace = 8,
+        Tab = 9,
+        Return = 13,
+        Escape = 27,
+        Space = 32,
+        TwoSuperior = 222, // the key left of the digit 1, shown as "²"
+    };
+    Q_ENUM(Key)
+
+    using QObject::QObject;
+
+    // Takes the six keys. Returns true once all are taken (at once when already active). On
+    // failure returns false, takes nothing and leaves a French reason in errorString().
+    virtual bool start() = 0;
+    // Gives every key back. Does nothing when not active; the destructor does it too.
+    virtual void stop() = 0;
+    virtual bool isActive() const = 0;
+
+    // Why the last start failed; empty after a start that succeeded.
+    QString errorString() const { return m_errorString; }
+
+    // The key's name as the user reads it on a French keyboard: "Échap", "Entrée"...
+    static QString keyName(Key key);
+
+signals:
+    // One press of a taken key, auto-repeats included. The receiver may call stop() or
+    // deleteLater() but must not delete the capture directly.
+    void keyPressed(tintaro::KeyCapture::Key key);
+
+protected:
+    void setErrorString(const QString& text) { m_errorString = text; }
+
+private:
+    QString m_errorString;
+};
+
+} // namespace tintaro

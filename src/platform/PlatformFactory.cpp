@@ -1,0 +1,37 @@
+#include "platform/PlatformFactory.h"
+
+#include "platform/Unsupported.h"
+
+#if TINTARO_HAVE_XCB
+#include "platform/x11/X11Display.h"
+#include "platform/x11/X11KeyCapture.h"
+#include "platform/x11/X11ScreenSource.h"
+#endif
+
+namespace tintaro {
+
+bool PlatformFactory::isX11() {
+#if TINTARO_HAVE_XCB
+    return x11::qtDisplay().connection != nullptr;
+#else
+    return false;
+#endif
+}
+
+std::unique_ptr<ScreenSource> PlatformFactory::createScreenSource() {
+#if TINTARO_HAVE_XCB
+    if (const x11::Display display = x11::qtDisplay(); display.connection)
+        return std::make_unique<x11::X11ScreenSource>(display);
+#endif
+    return std::make_unique<UnsupportedScreenSource>();
+}
+
+std::unique_ptr<KeyCapture> PlatformFactory::createKeyCapture() {
+#if TINTARO_HAVE_XCB
+    if (const x11::Display display = x11::qtDisplay(); display.connection)
+        return std::make_unique<x11::X11KeyCapture>(display);
+#endif
+    return std::make_unique<UnsupportedKeyCapture>();
+}
+
+} // namespace tintaro

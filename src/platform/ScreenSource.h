@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QImage>
+#include <QPointF>
+#include <QRect>
+#include <QSize>
+
+namespace tintaro {
+
+// Reads the desktop for a pick session. Every position and size is in physical pixels, with the
+// origin at the desktop's top-left corner; the desktop spans every monitor.
+class ScreenSource {
+public:
+    ScreenSource() = default;
+    ScreenSource(const ScreenSource&) = delete;
+    ScreenSource& operator=(const ScreenSource&) = delete;
+    virtual ~ScreenSource() = default;
+
+    // Size of the whole desktop; empty when it cannot be read.
+    virtual QSize desktopSize() const = 0;
+
+    // Pointer position. It may carry a fraction (a logical position times the scale): the caller
+    // rounds it, half to even.
+    virtual QPointF pointerPosition() const = 0;
+
+    // Physical pixels per logical unit on the screen under the pointer; 1.0 when unknown.
+    virtual qreal scale() const = 0;
+
+    // The pixels of rect as an opaque Format_RGB32 image of rect's size. rect must lie wholly
+    // inside the desktop (the caller clamps it); an empty rect, one that leaves the desktop or a
+    // screen that cannot be read gives a null image. Only rect is read, never the whole screen.
+    virtual QImage grab(const QRect& rect) const = 0;
+};
+
+} // namespace tintaro

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/KeyCapture.h"
+
+namespace tintaro {
+
+// Key capture for tests: the test presses keys, and can make the next starts fail.
+class FakeKeyCapture final : public KeyCapture {
+    Q_OBJECT
+
+public:
+    explicit FakeKeyCapture(QObject* parent = nullptr) : KeyCapture(parent) {}
+    ~FakeKeyCapture() override { stop(); }
+
+    // While reason is not empty every start fails with it, as when another program holds a key.
+    void setStartFailure(const QString& reason) { m_failure = reason; }
+
+    bool start() override;
+    void stop() override { m_active = false; }
+    bool isActive() const override { return m_active; }
+
+    // A press of key on the desktop: delivered only while active, as the real capture does.
+    // Returns whether it was delivered.
+    bool press(Key key);
+
+    int startCount() const { return m_starts; }
+
+private:
+    QString m_failure;
+    bool m_active = false;
+    int m_starts = 0;
+};
+
+} // namespace tintaro

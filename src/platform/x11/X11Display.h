@@ -1,0 +1,19 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+namespace tintaro::x11 {
+
+// Qt's own X connection and the root window of its screen.
+struct Display {
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t root = XCB_WINDOW_NONE;
+};
+
+// The display Qt runs on; a null connection when Qt does not run on xcb.
+Display qtDisplay();
+
+// The screen of root in the connection's setup, or null.
+xcb_screen_t* screenOf(xcb_connection_t* connection, xcb_window_t root);
+
+} // namespace tintaro::x11

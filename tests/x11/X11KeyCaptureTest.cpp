@@ -1,0 +1,246 @@
+#include "X11Support.h"
+#include "XClient.h"
+
+#include "platform/PlatformFactory.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <memory>
+#include <vector>
+
+namespace tintaro {
+namespace {
+
+using Key = KeyCapture::Key;
+
+constexpr xcb_keysym_t escapeSym = 0xff1b;
+constexpr xcb_keysym_t tabSym = 0xff09;
+constexpr xcb_keycode_t leftOfOne = 49;
+
+// A focused window of another client, and a capture whose presses are recorded.
+class X11Keys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
+            << "run through scripts/with-xvfb";
+        ASSERT_TRUE(m_other.connected());
+        ASSERT_TRUE(m_other.openFocusedWindow(QRect(850, 450, 200, 150)));
+        m_capture = PlatformFactory::createKeyCapture();
+        QObject::connect(m_capture.get(), &KeyCapture::keyPressed,
+                         [this](Key key) { m_received.push_back(key); });
+    }
+
+    // Presses keys (an xdotool key name, maybe with modifiers) and waits until the capture
+    // has it; then releases it once the capture has given the keyboard back.
+    ::testing::AssertionResult pressTaken(const QString& keys, xcb_keycode_t keycode) {
+        const std::size_t before = m_received.size();
+        if (!xdotool({"keydown", keys}))
+            return ::testing::AssertionFailure() << "xdotool keydown failed";
+        if (!QTest::qWaitFor([&] { return m_received.size() > before; }))
+            return ::testing::AssertionFailure() << "the capture did not get " << qPrintable(keys);
+        syncQtConnection();
+        if (!xdotool({"keyup", keys}))
+            return ::testing::AssertionFailure() << "xdotool keyup failed";
+        if (!m_other.waitForKey(false, keycode))
+            return ::testing::AssertionFailure()
+                   << "the focused window did not get the release of " << qPrintable(keys);
+        return ::testing::AssertionSuccess();
+    }
+
+    // Every keycode and modifier combination the capture takes.
+    std::vector<xcb_keycode_t> ourKeycodes() const {
+        return {m_other.keycodeOf(escapeSym), m_other.keycodeOf(0xff0d), m_other.keycodeOf(0xff08),
+                m_other.keycodeOf(tabSym),    m_other.keycodeOf(0x0020), leftOfOne};
+    }
+    std::vector<std::uint16_t> combinations() const {
+        const std::uint16_t bits[] = {XCB_MOD_MASK_SHIFT, XCB_MOD_MASK_CONTROL, XCB_MOD_MASK_LOCK,
+                                      m_other.numLockMask()};
+        std::vector<std::uint16_t> all;
+        for (unsigned subset = 0; subset < 16; ++subset) {
+            std::uint16_t modifiers = 0;
+            for (unsigned bit = 0; bit < 4; ++bit)
+                modifiers |= (subset & (1u << bit)) ? bits[bit] : 0;
+            all.push_back(modifiers);
+        }
+        return all;
+    }
+
+    // How many of the capture's key and modifier combinations the other client can grab: X
+    // lets it grab only those the capture does not hold. Gives its own grabs back.
+    std::size_t grabbableByOtherClient() {
+        std::size_t count = 0;
+        for (xcb_keycode_t code : ourKeycodes()) {
+            for (std::uint16_t modifiers : combinations()) {
+                if (m_other.grabKey(code, modifiers)) {
+                    m_other.ungrabKey(code, modifiers);
+                    ++count;
+                }
+            }
+        }
+        return count;
+    }
+    bool otherClientCanGrabAll() { return grabbableByOtherClient() == 6 * 16; }
+
+    XClient m_other;
+    std::unique_ptr<KeyCapture> m_capture;
+    std::vector<Key> m_received;
+};
+
+struct KeyCase {
+    const char* name;
+    const char* keys; // as xdotool names them
+    xcb_keysym_t sym; // of the key itself, without its modifiers
+    Key expected;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class X11KeyTaken : public X11Keys, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(X11KeyTaken, PressGoesToUsAndReleaseToTheFocusedWindow) {
+    const KeyCase& c = GetParam();
+    const xcb_keycode_t keycode = c.sym ? m_other.keycodeOf(c.sym) : leftOfOne;
+    ASSERT_TRUE(m_capture->start()) << m_capture->errorString().toStdString();
+
+    ASSERT_TRUE(pressTaken(QString::fromLatin1(c.keys), keycode));
+
+    EXPECT_EQ(m_received, std::vector<Key>{c.expected});
+    const std::vector<XClient::KeyEvent> seen = m_other.keyEvents(keycode);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(seen[0].press);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, X11KeyTaken,
+    ::testing::Values(KeyCase{"Escape", "Escape", escapeSym, Key::Escape},
+                      KeyCase{"Return", "Return", 0xff0d, Key::Return},
+                      KeyCase{"BackSpace", "BackSpace", 0xff08, Key::Backspace},
+                      KeyCase{"Tab", "Tab", tabSym, Key::Tab},
+                      KeyCase{"Space", "space", 0x0020, Key::Space},
+                      KeyCase{"LeftOfOne", "grave", 0, Key::TwoSuperior},
+                      KeyCase{"ShiftTab", "shift+Tab", tabSym, Key::Tab},
+                      KeyCase{"ControlEscape", "ctrl+Escape", escapeSym, Key::Escape}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(X11Keys, KeysAreTakenWithNumLockOn) {
+    ASSERT_TRUE(xdotool({"key", "Num_Lock"}));
+    ASSERT_TRUE(m_capture->start());
+    const xcb_keycode_t tab = m_other.keycodeOf(tabSym);
+
+    const bool taken = pressTaken("Tab", tab);
+    m_capture->stop();
+    ASSERT_TRUE(xdotool({"key", "Num_Lock"}));
+
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(m_received, std::vector<Key>{Key::Tab});
+    const std::vector<XClient::KeyEvent> seen = m_other.keyEvents(tab);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].state & m_other.numLockMask(), 0) << "NumLock was not on";
+}
+
+TEST_F(X11Keys, AltTabIsLeftToTheFocusedWindow) {
+    ASSERT_TRUE(m_capture->start());
+    const xcb_keycode_t tab = m_other.keycodeOf(tabSym);
+
+    ASSERT_TRUE(xdotool({"key", "alt+Tab"}));
+    // Events keep their order: once Escape reached us, an Alt+Tab taken would have too.
+    ASSERT_TRUE(pressTaken("Escape", m_other.keycodeOf(escapeSym)));
+
+    EXPECT_EQ(m_received, std::vector<Key>{Key::Escape});
+    const std::vector<XClient::KeyEvent> seen = m_other.keyEvents(tab);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].press);
+    EXPECT_NE(seen[0].state & XCB_MOD_MASK_1, 0);
+}
+
+TEST_F(X11Keys, OtherKeysStillReachTheFocusedWindow) {
+    ASSERT_TRUE(m_capture->start());
+    const xcb_keycode_t a = m_other.keycodeOf('a');
+
+    ASSERT_TRUE(xdotool({"key", "a"}));
+
+    EXPECT_TRUE(m_other.waitForKey(true, a));
+    EXPECT_TRUE(m_other.waitForKey(false, a));
+}
+
+TEST_F(X11Keys, EndingTheCaptureGivesEveryKeyBack) {
+    const xcb_keycode_t tab = m_other.keycodeOf(tabSym);
+    enum class End { Stop, StopTwice, Destroy };
+    for (End end : {End::Stop, End::StopTwice, End::Destroy}) {
+        SCOPED_TRACE(int(end));
+        if (!m_capture)
+            m_capture = PlatformFactory::createKeyCapture();
+        ASSERT_TRUE(m_capture->start());
+        ASSERT_TRUE(m_capture->isActive());
+        EXPECT_EQ(grabbableByOtherClient(), 0u) << "some combination is not held";
+
+        if (end == End::Destroy) {
+            m_capture.reset();
+        } else {
+            m_capture->stop();
+            if (end == End::StopTwice)
+                m_capture->stop();
+            EXPECT_FALSE(m_capture->isActive());
+        }
+
+        EXPECT_TRUE(otherClientCanGrabAll());
+    }
+    m_other.closeWindow();
+    ASSERT_TRUE(m_other.openFocusedWindow(QRect(850, 450, 200, 150)));
+    ASSERT_TRUE(xdotool({"key", "Tab"}));
+    EXPECT_TRUE(m_other.waitForKey(true, tab));
+    EXPECT_TRUE(m_received.empty());
+}
+
+struct HeldCase {
+    const char* name;
+    xcb_keysym_t sym; // 0 for the key left of the digit 1
+    std::uint16_t modifiers;
+    const char* reason;
+};
+
+void PrintTo(const HeldCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class X11KeyHeldElsewhere : public X11Keys, public ::testing::WithParamInterface<HeldCase> {};
+
+TEST_P(X11KeyHeldElsewhere, StartFailsAndTakesNothing) {
+    const HeldCase& c = GetParam();
+    const xcb_keycode_t keycode = c.sym ? m_other.keycodeOf(c.sym) : leftOfOne;
+    const std::uint16_t modifiers = c.modifiers == 0xffff ? m_other.numLockMask() : c.modifiers;
+    ASSERT_TRUE(m_other.grabKey(keycode, modifiers));
+
+    EXPECT_FALSE(m_capture->start());
+    EXPECT_FALSE(m_capture->isActive());
+    EXPECT_EQ(m_capture->errorString(), QString::fromUtf8(c.reason));
+
+    m_other.ungrabKey(keycode, modifiers);
+    EXPECT_TRUE(otherClientCanGrabAll());
+    // Once the other client lets the key go, the capture starts.
+    EXPECT_TRUE(m_capture->start()) << m_capture->errorString().toStdString();
+    EXPECT_TRUE(m_capture->errorString().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, X11KeyHeldElsewhere,
+    ::testing::Values(
+        HeldCase{"TabWithControlShift", tabSym, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT,
+                 "Une autre application s'est réservé la touche Tab : la capture du clavier "
+                 "est impossible."},
+        HeldCase{"LeftOfOneAlone", 0, 0,
+                 "Une autre application s'est réservé la touche ² : la capture du clavier est "
+                 "impossible."},
+        HeldCase{"EscapeWithNumLock", escapeSym, 0xffff,
+                 "Une autre application s'est réservé la touche Échap : la capture du clavier "
+                 "est impossible."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace tintaro

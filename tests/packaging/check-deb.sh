@@ -29,7 +29,7 @@ if [ "$(id -u)" -ne 0 ]; then
         exit 77
     fi
 fi
-if dpkg-query -W -f='${Status}' tintaro 2>/dev/null | grep -q 'install ok installed'; then
+if [ "$(dpkg-query -W -f='${Status}' tintaro 2>/dev/null || true)" = 'install ok installed' ]; then
     fail "a tintaro package is already installed here; remove it before this test"
 fi
 
@@ -73,14 +73,15 @@ dpkg-deb --info "$deb"
 dpkg-deb -x "$deb" "$work/root"
 depends=$(field Depends)
 while read -r soname; do
-    path=$(ldconfig -p | awk -v lib="$soname" '$1 == lib && $NF ~ /^\// { print $NF; exit }')
+    path=$(ldconfig -p | awk -v lib="$soname" '$1 == lib && $NF ~ /^\// && !p { p = $NF } END { print p }')
     [ -n "$path" ] || fail "cannot find $soname, which the program links"
     owner=
     for candidate in "$path" "$(realpath "$path")" "${path#/usr}" "/usr$path"; do
-        owner=$(dpkg-query -S "$candidate" 2>/dev/null | head -1 | cut -d: -f1) && break
+        if owner=$(dpkg-query -S "$candidate" 2>/dev/null | sed -n '1s/:.*//p'); then break; fi
     done
     [ -n "$owner" ] || fail "no Debian package owns $path"
-    sed 's/([^)]*)//g; s/ //g' <<<"$depends" | tr ',|' '\n\n' | grep -Fxq "$owner" ||
+    packages=$(sed 's/([^)]*)//g; s/ //g' <<<"$depends" | tr ',|' '\n\n')
+    grep -Fxq "$owner" <<<"$packages" ||
         fail "Depends lacks $owner, which provides $soname: $depends"
 done < <(readelf -d "$work/root/usr/bin/tintaro" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 
@@ -111,7 +112,8 @@ Xvfb -displayfd 3 -screen 0 1920x1080x24 -noreset -nolisten tcp 3>"$work/display
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display")
+DISPLAY=:$(cat "$work/display")
+export DISPLAY
 
 user=nobody
 group=$(id -gn "$user")
@@ -128,7 +130,7 @@ start_app() {
     window=
     for _ in $(seq 150); do
         kill -0 "$app_pid" 2>/dev/null || { cat "$work/app.log"; fail "tintaro exited at start"; }
-        window=$(xdotool search --onlyvisible --name '^Tintaro$' 2>/dev/null | head -1) || true
+        window=$(xdotool search --onlyvisible --name '^Tintaro$' 2>/dev/null | sed -n 1p) || true
         [ -n "$window" ] && break
         sleep 0.2
     done
@@ -156,7 +158,8 @@ startup_class=$(sed -n 's/^StartupWMClass=//p' /usr/share/applications/$app_id.d
     fail "window class '$wm_class' does not match StartupWMClass '$startup_class'"
 
 if [ "$check_window" = --window ]; then
-    xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (' || fail "the window carries no icon"
+    icon=$(xprop -id "$window" _NET_WM_ICON)
+    grep -q 'Icon (' <<<"$icon" || fail "the window carries no icon"
 fi
 
 close_app

@@ -49,3 +49,17 @@ fuzz:
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD)
+
+# make install [PREFIX=/usr/local] [DESTDIR=...]: installs the last build (building it first if
+# there is none), so `make build && sudo make install` leaves the build folder to its owner.
+# make package: the Debian package, $(BUILD)/tintaro_<version>_<arch>.deb.
+PREFIX ?= /usr/local
+.PHONY: install package
+
+install:
+	@[ -x $(BUILD)/tintaro ] || $(MAKE) --no-print-directory build
+	@cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+package: build
+	@scripts/install-deps package
+	@cd $(BUILD) && cpack -G DEB

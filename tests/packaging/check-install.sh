@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix, as `make install PREFIX=...` does, and checks what
+# a desktop needs from it: the exact file list, a menu entry and AppStream data that their
+# validators accept and that agree with each other, and icons of the size their folder names.
+# Usage: check-install.sh BUILD_DIR INSTALLED_FILES VERSION
+set -euo pipefail
+
+build=$1
+expected_list=$2
+version=$3
+app_id=org.tintaro.Tintaro
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" ||
+    { cat "$work/install.log"; fail "cmake --install failed"; }
+
+# Exactly the listed files: nothing missing, nothing stray (headers, test programs...).
+grep -v '^#' "$expected_list" | sort >"$work/expected"
+(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$work/actual"
+diff -u "$work/expected" "$work/actual" || fail "installed files differ from $expected_list"
+[ -x "$prefix/bin/tintaro" ] || fail "bin/tintaro is not executable"
+
+desktop=$prefix/share/applications/$app_id.desktop
+metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
+
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
+appstreamcli validate --no-net --strict "$metainfo" || fail "appstreamcli rejects $metainfo"
+appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli rejects the installed tree"
+
+# One value of the [Desktop Entry] group.
+entry() {
+    sed -n '/^\[Desktop Entry\]/,/^\[/p' "$desktop" | grep -m1 "^$1=" | cut -d= -f2- || true
+}
+while read -r key want; do
+    got=$(entry "$key")
+    [ "$got" = "$want" ] || fail "desktop entry $key is '$got', expected '$want'"
+done <<EOF
+Type Application
+Name Tintaro
+Exec tintaro
+Icon $app_id
+Categories Graphics;Utility;
+StartupWMClass Tintaro
+EOF
+comment=$(entry Comment)
+comment_fr=$(entry 'Comment\[fr\]')
+[ -n "$comment" ] && [ -n "$comment_fr" ] && [ "$comment" != "$comment_fr" ] ||
+    fail "the desktop entry needs an English and a different French comment"
+
+# The AppStream component names this entry, the program and this release.
+xml() { xmllint --xpath "$1" "$metainfo" 2>/dev/null || true; }
+while read -r query want; do
+    got=$(xml "$query")
+    [ "$got" = "$want" ] || fail "metainfo $query is '$got', expected '$want'"
+done <<EOF
+string(/component/id) $app_id
+string(/component/launchable[@type='desktop-id']) $app_id.desktop
+string(/component/provides/binary) tintaro
+string(/component/releases/release[1]/@version) $version
+string(/component/url[@type='homepage']) https://tintaro.org/
+EOF
+[ -n "$(xml 'string(/component/screenshots/screenshot[1]/caption[not(@xml:lang)])')" ] ||
+    fail "the screenshot has no caption"
+
+# Each PNG is as large as its folder says (width and height from the IHDR chunk).
+for png in "$prefix"/share/icons/hicolor/*x*/apps/$app_id.png; do
+    size=$(basename "$(dirname "$(dirname "$png")")")
+    dims=$(od -An -tu1 -j16 -N8 "$png" | awk '{printf "%dx%d", $3*256+$4, $7*256+$8}')
+    [ "$dims" = "$size" ] || fail "$png is $dims, expected $size"
+done
+xmllint --noout "$prefix/share/icons/hicolor/scalable/apps/$app_id.svg" ||
+    fail "the scalable icon is not well-formed SVG"
+
+# The man page renders without a warning.
+warnings=$(zcat "$prefix/share/man/man1/tintaro.1.gz" | groff -man -ww -z 2>&1)
+[ -z "$warnings" ] || fail "the man page has troff warnings: $warnings"
+
+echo "install tree OK"

@@ -20,9 +20,13 @@ using namespace tintaro;
 
 QString TTintaroMain::SettingsPath() {
     const QString exe = QCoreApplication::applicationFilePath();
-    // The file is replaced as a whole at each close, so its folder must be writable; an
-    // installed program's folder is not: then the settings live with the user's.
-    if (QFileInfo(QFileInfo(exe).absolutePath()).isWritable())
+    const QString folder = QFileInfo(exe).absolutePath();
+    // The file is replaced as a whole at each close, so its folder must be writable. An
+    // installed program (its menu entry beside it, under ../share) keeps the settings with
+    // the user's, even when root could write into the program's folder.
+    const bool installed = QFileInfo::exists(
+        folder + QStringLiteral("/../share/applications/org.tintaro.Tintaro.desktop"));
+    if (!installed && QFileInfo(folder).isWritable())
         return QString::fromStdString(SettingsPathFor(exe.toStdString()));
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir().mkpath(dir);

@@ -8,7 +8,6 @@ TTintaroMain::TTintaroMain(const QString& settingsPath, QWidget* parent)
     : QWidget(parent), m_settingsPath(settingsPath.isEmpty() ? SettingsPath() : settingsPath) {
     setObjectName(QStringLiteral("TintaroMain"));
     setWindowTitle(QStringLiteral("Tintaro"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/tintaro-64.png")));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setPalette(QPalette(QColor::fromRgba(0xFFE0E0E0)));
     setAutoFillBackground(true);

@@ -1,6 +1,7 @@
 #include "window/TintaroMain.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,12 @@ int main(int argc, char* argv[]) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tintaro"));
+    // Links the window to its menu entry (org.tintaro.Tintaro.desktop).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tintaro.Tintaro"));
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/tintaro-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
     TTintaroMain form;
     form.show();
     return QApplication::exec();

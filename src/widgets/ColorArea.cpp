@@ -103,7 +103,7 @@ void ColorArea::paintEvent(QPaintEvent*) {
     const QPainterPath shape =
         roundedRectPath(QRectF(QPointF(0, 0), design), CornerRadius, Corner::TopLeft);
 
-    if (m_fillKind == FillKind::Picture) {
+    if (m_fillKind == FillKind::Picture && !m_shownPicture.isNull()) {
         // Crisp: clipped to the shape, never smoothed.
         painter.save();
         painter.setClipPath(toPixels.map(shape));

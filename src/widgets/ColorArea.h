@@ -31,7 +31,8 @@ public:
     void setGradientEnd(QRgb Colour);
     QRgb gradientEnd() const { return m_gradientEnd; }
 
-    // The picture is stretched over the whole area at its size on screen.
+    // The picture is stretched over the whole area at its size on screen. Without a picture
+    // the Picture kind shows the fill colour.
     void setPicture(const QImage& Picture);
     const QImage& picture() const { return m_picture; }
 

@@ -135,6 +135,14 @@ void ColorArea::paintEvent(QPaintEvent*) {
     strokeOutline(painter, edge, m_strokeColor, StrokeWidth);
 }
 
+void ColorArea::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void ColorArea::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+}
+
 void ColorArea::mouseMoveEvent(QMouseEvent* event) {
     emit mouseMoved(event->position(), width());
     QWidget::mouseMoveEvent(event);

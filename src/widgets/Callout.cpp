@@ -3,6 +3,7 @@
 #include "widgets/ControlLook.h"
 #include "widgets/DropShadow.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
 
@@ -20,6 +21,8 @@ constexpr qreal PointerOffset = 3;
 // The text is centred over the body, left of the pointer.
 constexpr qreal TextWidth = 96;
 constexpr int TextSize = 12;
+constexpr int MinTextSize = 8;
+constexpr qreal TextMargin = 2;
 constexpr DropShadow Shadow{3, 45, 0.3, 0.6};
 } // namespace
 
@@ -99,8 +102,15 @@ void Callout::paintEvent(QPaintEvent*) {
     pen.setCapStyle(Qt::RoundCap);
     painter.strokePath(shape, pen);
 
+    // A line too wide for the body gets a smaller font rather than spilling out.
     QFont textFont = font();
     textFont.setPixelSize(TextSize);
+    qreal widest = 0;
+    for (const QString& line : m_text.split(QLatin1Char('\n')))
+        widest = std::max(widest, QFontMetricsF(textFont).horizontalAdvance(line));
+    if (widest > TextWidth - 2 * TextMargin)
+        textFont.setPixelSize(
+            std::max(MinTextSize, int(TextSize * (TextWidth - 2 * TextMargin) / widest)));
     painter.setFont(textFont);
     painter.setPen(QColor::fromRgba(look::TextColor));
     painter.drawText(QRectF(0, 0, TextWidth, height), Qt::AlignCenter, m_text);

@@ -103,7 +103,7 @@ void ColorArea::paintEvent(QPaintEvent*) {
     const QPainterPath shape =
         roundedRectPath(QRectF(QPointF(0, 0), design), CornerRadius, Corner::TopLeft);
 
-    if (m_fillKind == FillKind::Picture) {
+    if (m_fillKind == FillKind::Picture && !m_shownPicture.isNull()) {
         // Crisp: clipped to the shape, never smoothed.
         painter.save();
         painter.setClipPath(toPixels.map(shape));
@@ -133,6 +133,14 @@ void ColorArea::paintEvent(QPaintEvent*) {
     edge.arcTo(QRectF(h, h, 2 * r - StrokeWidth, 2 * r - StrokeWidth), 180, -90);
     edge.lineTo(design.width(), h);
     strokeOutline(painter, edge, m_strokeColor, StrokeWidth);
+}
+
+void ColorArea::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void ColorArea::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
 }
 
 void ColorArea::mouseMoveEvent(QMouseEvent* event) {

@@ -31,7 +31,8 @@ public:
     void setGradientEnd(QRgb Colour);
     QRgb gradientEnd() const { return m_gradientEnd; }
 
-    // The picture is stretched over the whole area at its size on screen.
+    // The picture is stretched over the whole area at its size on screen. Without a picture
+    // the Picture kind shows the fill colour.
     void setPicture(const QImage& Picture);
     const QImage& picture() const { return m_picture; }
 
@@ -58,6 +59,9 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The area takes the pointer: its presses do not reach the controls below it.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;

@@ -74,6 +74,10 @@ void ColorButton::mousePressEvent(QMouseEvent* event) {
     event->accept();
 }
 
+void ColorButton::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+}
+
 void ColorButton::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         emit doubleClicked();

@@ -33,7 +33,9 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The swatch takes the pointer: its presses do not reach the controls below it.
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void enterEvent(QEnterEvent* event) override;

@@ -94,3 +94,18 @@ TEST(Callout, ShowsItsLinesAndFitsTheShortHeight) {
     EXPECT_TRUE(probe::near(empty.pixel(5, 27), 0xFF000000, 90)) << "bottom outline is drawn";
     EXPECT_GT(darkPixels(empty), outlineOnly / 2);
 }
+
+TEST(Callout, ShrinksALineTooWideForTheBody) {
+    QWidget parent;
+    Callout bubble(&parent);
+    bubble.resize(110, 50);
+    bubble.setText(QStringLiteral("#FFFFFF\n255, 255, 255\n360°, 100%, 100%"));
+    const QImage image = probe::render(bubble);
+    // Every line fits: a clear column stays on each side of the text inside the outline,
+    // where a cut line would run to the edge.
+    int atEdges = 0;
+    for (int y = 3; y < 47; ++y)
+        atEdges +=
+            (probe::dark(image.pixel(2, y)) ? 1 : 0) + (probe::dark(image.pixel(94, y)) ? 1 : 0);
+    EXPECT_EQ(atEdges, 0);
+}

@@ -37,6 +37,10 @@ TEST(ColorArea, SolidFillKeepsItsColourUnderOtherKinds) {
 
     area.setFillKind(ColorArea::FillKind::Solid);
     EXPECT_EQ(probe::render(area).pixel(200, 200), 0xFF336699u);
+
+    // Asked for a picture before one is given: still the fill colour, not a hole.
+    area.setFillKind(ColorArea::FillKind::Picture);
+    EXPECT_EQ(probe::render(area).pixel(200, 200), 0xFF336699u);
 }
 
 TEST(ColorArea, GradientRunsLeftToRightThroughTheMiddle) {

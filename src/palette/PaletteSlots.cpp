@@ -2,9 +2,12 @@
 #include "window/TintaroMain.h"
 
 #include "core/ColorReader.h"
+#include "core/ColorText.h"
 #include "widgets/Badge.h"
+#include "widgets/Callout.h"
 #include "widgets/ColorArea.h"
 #include "widgets/ColorButton.h"
+#include "widgets/ScaledLayout.h"
 
 using namespace tintaro;
 
@@ -32,4 +35,56 @@ bool TTintaroMain::ApplyColorToSlot(TAlphaColor Value, ColorButton* Slot) {
         rMainColor->setGradientEnd(Value);
     Slot->setColor(Value);
     return true;
+}
+
+void TTintaroMain::AddToPalette(TAlphaColor Color) {
+    if (Color == EmptyColor) {
+        setMessage(QStringLiteral("Couleur noire pas affectable à la palette"));
+        return;
+    }
+    // The whole palette is searched for the colour before the first empty slot is taken.
+    ColorButton* free = nullptr;
+    for (int n = 1; n <= 9; ++n) {
+        if (Palette[n]->color() == Color) {
+            setMessage(QString::fromStdString(DuplicateColorMessage(n)));
+            return;
+        }
+        if (!free && Palette[n]->color() == EmptyColor)
+            free = Palette[n];
+    }
+    if (!free) {
+        setMessage(QStringLiteral("Plus de place dans la palette"));
+        return;
+    }
+    free->setColor(Color);
+    setMessage({});
+    if (rMainColor->fillColor() == Color)
+        SetPaletteNum(free->tag());
+}
+
+void TTintaroMain::ShowColorInfo(TAlphaColor Color) {
+    const qreal height = Color == EmptyColor ? 28 : 50;
+    const QRectF at = slResize->designRect(crInfo);
+    slResize->place(crInfo, QRectF(at.x(), at.y(), at.width(), height));
+    crInfo->setText(QString::fromStdString(ColorInfoText(Color)));
+}
+
+void TTintaroMain::PaletteMouseEnter(ColorButton* Sender) {
+    ShowColorInfo(Sender->color());
+    const QRectF button = slResize->designRect(Sender);
+    const QRectF at = slResize->designRect(crInfo);
+    slResize->place(crInfo, QRectF(button.x() - 100, 50, at.width(), at.height()));
+    crInfo->show();
+    crInfo->raise();
+}
+
+void TTintaroMain::PaletteMouseLeave(ColorButton*) { crInfo->hide(); }
+
+void TTintaroMain::PaletteDblClick(ColorButton* Sender) {
+    if (Sender->tag() == rPaletteNum->number())
+        setMessage(QStringLiteral("Couleur déjà affectée"));
+    else if (Sender->tag() == rPaletteNum2->number())
+        setMessage(QStringLiteral("Couleur du mélangeur"));
+    else
+        SetMainColor(Sender->color(), true);
 }

@@ -75,13 +75,14 @@ void TTintaroMain::BuildControls() {
     rBevelAbout->setDesignSize(QSizeF(588, 448));
     rBevelAbout->setHitTest(false);
     slResize->place(rBevelAbout, QRectF(0, 20, 588, 448));
+    sizeGrip = new SizeGrip(slResize);
+    sizeGrip->setSizeRule(&TTintaroMain::SizeRule);
+    slResize->place(sizeGrip, QRectF(566, 446, 22, 22));
+    // The info bubble is drawn above everything and never takes the pointer.
     crInfo = new Callout(slResize);
     crInfo->setAttribute(Qt::WA_TransparentForMouseEvents);
     crInfo->hide();
     slResize->place(crInfo, QRectF(200, 50, 110, 50));
-    sizeGrip = new SizeGrip(slResize);
-    sizeGrip->setSizeRule(&TTintaroMain::SizeRule);
-    slResize->place(sizeGrip, QRectF(566, 446, 22, 22));
 }
 
 void TTintaroMain::BuildFrame() {
@@ -245,5 +246,8 @@ void TTintaroMain::BuildPalette() {
         button->setTag(n);
         slResize->place(button, QRectF(130 + 51 * (n - 1), 27, 38, 38));
         Palette[n] = button;
+        connect(button, &ColorButton::entered, this, [this, button] { PaletteMouseEnter(button); });
+        connect(button, &ColorButton::left, this, [this, button] { PaletteMouseLeave(button); });
+        connect(button, &ColorButton::doubleClicked, this, [this, button] { PaletteDblClick(button); });
     }
 }

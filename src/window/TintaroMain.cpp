@@ -30,3 +30,5 @@ tintaro::ClipboardOptions TTintaroMain::clipboardOptions() const {
     o.paletteVoid = s.paletteVoid;
     return o;
 }
+
+bool TTintaroMain::zoom29() const { return m_settings.zoom29; }

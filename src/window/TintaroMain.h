@@ -44,8 +44,8 @@ public:
     explicit TTintaroMain(const QString& settingsPath = {}, QWidget* parent = nullptr);
     ~TTintaroMain() override;
 
-    // The settings file: beside the executable (its name with ".ini") when that file exists
-    // or the folder is writable, else tintaro.ini in the user's configuration folder.
+    // The settings file: beside the executable (its name with ".ini") when the folder is
+    // writable and the program is not installed, else tintaro.ini in the user's folder.
     static QString SettingsPath();
     // The size the window takes for a proposed size: 5:4 within a tolerance, at least 320 x 256.
     static QSize SizeRule(QSize proposed);
@@ -97,6 +97,12 @@ public:
     std::array<ColorButton*, 10> Palette{}; // indexed by slot number 1..9; [0] unused
     Callout* crInfo = nullptr;
 
+    // Palette menu (palette/).
+
+    // Options and About panels (window/Panels).
+
+    // Pick session and magnifier (picker/).
+
     // Handlers, named after the control and the event.
     void SetMainColor(tintaro::TAlphaColor Value, bool UpdateTracks);
     void RefreshFromMainColor();
@@ -123,8 +129,21 @@ public:
     void rCloseClick();
     void rSysBtnMouseEnter(TitleBarButton* Sender);
     void rSysBtnMouseLeave(TitleBarButton* Sender);
+    void AddToPalette(tintaro::TAlphaColor Color);
+    void ShowColorInfo(tintaro::TAlphaColor Color);
+    void PaletteMouseEnter(ColorButton* Sender);
+    void PaletteMouseLeave(ColorButton* Sender);
+    void PaletteDblClick(ColorButton* Sender);
     void SetMixerSlot(int Tag);
     void rPaletteNum2DblClick();
+    // The capture size chosen in the options: 29 x 25 when true, else 15 x 13.
+    bool zoom29() const;
+
+    // Palette menu and mixer handlers (palette/).
+
+    // Options and About panel handlers (window/Panels).
+
+    // Pick session handlers (picker/).
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -142,7 +161,6 @@ private:
     void FormDeactivate();
     void rTitleBarMouseDown(QMouseEvent* event);
     void sbChange(ArrowSpinBox* box, TrackBar* rgbTrack, TrackBar* hslTrack);
-    void applySizeRule();
     tintaro::ClipboardOptions clipboardOptions() const;
     void setMessage(const QString& text);
     std::array<tintaro::TAlphaColor, 9> paletteColors() const;
@@ -162,4 +180,10 @@ private:
     bool m_adjusting = false;
     QPoint m_dragOffset;
     bool m_dragging = false;
+
+    // Palette menu and mixer state (palette/).
+
+    // Options and About state (window/Panels).
+
+    // Pick session state (picker/).
 };

@@ -10,7 +10,12 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
+#ifdef TINTARO_TEST_SCREENS
+    // One 1920 x 1080 screen (or what the file describes) instead of the default 800 x 800.
+    setenv("QT_QPA_PLATFORM", "offscreen:configfile=" TINTARO_TEST_SCREENS, 0);
+#else
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+#endif
     if (!std::getenv("XDG_RUNTIME_DIR")) {
         static const QByteArray dir = QDir::tempPath().toUtf8() + "/tintaro-test-runtime";
         QDir().mkpath(QString::fromUtf8(dir));

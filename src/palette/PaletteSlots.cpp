@@ -78,7 +78,9 @@ void TTintaroMain::PaletteMouseEnter(ColorButton* Sender) {
     crInfo->raise();
 }
 
-void TTintaroMain::PaletteMouseLeave(ColorButton*) { crInfo->hide(); }
+void TTintaroMain::PaletteMouseLeave(ColorButton*) {
+    crInfo->hide();
+}
 
 void TTintaroMain::PaletteDblClick(ColorButton* Sender) {
     if (Sender->tag() == rPaletteNum->number())

@@ -7,7 +7,7 @@
 namespace tintaro {
 
 namespace {
-const QColor FocusGlow = QColor::fromRgba(0xE6009DFA);  // opacity 0.9
+const QColor FocusGlow = QColor::fromRgba(0xE6009DFA); // opacity 0.9
 const QColor ErrorGlow = QColor::fromRgba(0xE6DC143C);
 } // namespace
 
@@ -26,7 +26,9 @@ void Glow::setError(bool isError) {
     refresh();
 }
 
-bool Glow::isShown() const { return m_effect->isEnabled(); }
+bool Glow::isShown() const {
+    return m_effect->isEnabled();
+}
 
 bool Glow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_target && event->type() == QEvent::FocusIn) {

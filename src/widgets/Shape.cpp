@@ -77,7 +77,11 @@ void Shape::mouseReleaseEvent(QMouseEvent* event) {
         emit clicked();
 }
 
-void Shape::enterEvent(QEnterEvent*) { emit entered(); }
-void Shape::leaveEvent(QEvent*) { emit left(); }
+void Shape::enterEvent(QEnterEvent*) {
+    emit entered();
+}
+void Shape::leaveEvent(QEvent*) {
+    emit left();
+}
 
 } // namespace tintaro

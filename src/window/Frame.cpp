@@ -3,8 +3,8 @@
 #include "window/TintaroMain.h"
 
 #include "core/WindowGeometry.h"
-#include "widgets/ScaledLayout.h"
 #include "widgets/ColorArea.h"
+#include "widgets/ScaledLayout.h"
 #include "widgets/Shape.h"
 #include "widgets/TitleBarButton.h"
 
@@ -27,12 +27,20 @@ QSize TTintaroMain::SizeRule(QSize proposed) {
     return {int(s.w), int(s.h)};
 }
 
-QString TTintaroMain::message() const { return lMessage->text(); }
+QString TTintaroMain::message() const {
+    return lMessage->text();
+}
 
-void TTintaroMain::setMessage(const QString& text) { lMessage->setText(text); }
+void TTintaroMain::setMessage(const QString& text) {
+    lMessage->setText(text);
+}
 
-void TTintaroMain::FormActivate() { rTitleBar->setFill(QColor::fromRgba(TitleActive)); }
-void TTintaroMain::FormDeactivate() { rTitleBar->setFill(QColor::fromRgba(TitleInactive)); }
+void TTintaroMain::FormActivate() {
+    rTitleBar->setFill(QColor::fromRgba(TitleActive));
+}
+void TTintaroMain::FormDeactivate() {
+    rTitleBar->setFill(QColor::fromRgba(TitleInactive));
+}
 
 void TTintaroMain::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange) {
@@ -74,14 +82,20 @@ bool TTintaroMain::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TTintaroMain::rMinimizeClick() { showMinimized(); }
-void TTintaroMain::rCloseClick() { close(); }
+void TTintaroMain::rMinimizeClick() {
+    showMinimized();
+}
+void TTintaroMain::rCloseClick() {
+    close();
+}
 
 void TTintaroMain::rSysBtnMouseEnter(TitleBarButton* Sender) {
     Sender->setFillColor(Sender == rClose ? CloseHover : ButtonHover);
 }
 
-void TTintaroMain::rSysBtnMouseLeave(TitleBarButton* Sender) { Sender->setFillColor(0x00000000); }
+void TTintaroMain::rSysBtnMouseLeave(TitleBarButton* Sender) {
+    Sender->setFillColor(0x00000000);
+}
 
 void TTintaroMain::resizeEvent(QResizeEvent* event) {
     // A size from the window manager passes through the size rule before it stays.

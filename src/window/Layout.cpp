@@ -55,7 +55,7 @@ QLabel* label(const QString& text, QWidget* parent) {
 
 QGraphicsDropShadowEffect* textShadow(QWidget* owner, qreal distance) {
     auto* e = new QGraphicsDropShadowEffect(owner);
-    e->setColor(QColor(0, 0, 0, 178)); // opacity 0.7
+    e->setColor(QColor(0, 0, 0, 178));                  // opacity 0.7
     e->setOffset(distance * 0.7071, distance * 0.7071); // direction 45 degrees
     e->setBlurRadius(3);
     return e;
@@ -116,10 +116,12 @@ void TTintaroMain::BuildFrame() {
     rAbout = new TitleBarButton(TitleBarButton::Glyph::Help, slResize);
     rMinimize = new TitleBarButton(TitleBarButton::Glyph::Minimize, slResize);
     rClose = new TitleBarButton(TitleBarButton::Glyph::Close, slResize);
-    const std::pair<TitleBarButton*, qreal> buttons[] = {{rAbout, 498}, {rMinimize, 528}, {rClose, 560}};
+    const std::pair<TitleBarButton*, qreal> buttons[] = {
+        {rAbout, 498}, {rMinimize, 528}, {rClose, 560}};
     for (auto [button, x] : buttons) {
         slResize->place(button, QRectF(x, 1, 28, 18));
-        connect(button, &TitleBarButton::entered, this, [this, b = button] { rSysBtnMouseEnter(b); });
+        connect(button, &TitleBarButton::entered, this,
+                [this, b = button] { rSysBtnMouseEnter(b); });
         connect(button, &TitleBarButton::left, this, [this, b = button] { rSysBtnMouseLeave(b); });
     }
     connect(rMinimize, &TitleBarButton::clicked, this, &TTintaroMain::rMinimizeClick);
@@ -177,7 +179,8 @@ void TTintaroMain::BuildEditor() {
     pmEdit = new QMenu(this);
     mnEdCopy = pmEdit->addAction(QStringLiteral("Copier"), this, &TTintaroMain::mnEdCopyClick);
     mnEdPaste = pmEdit->addAction(QStringLiteral("Coller"), this, &TTintaroMain::mnEdPasteClick);
-    mnEdDelete = pmEdit->addAction(QStringLiteral("Supprimer"), this, &TTintaroMain::mnEdDeleteClick);
+    mnEdDelete =
+        pmEdit->addAction(QStringLiteral("Supprimer"), this, &TTintaroMain::mnEdDeleteClick);
     mnEdCancel = pmEdit->addAction(QStringLiteral("Annuler"), this, &TTintaroMain::mnEdCancelClick);
 
     struct Track {
@@ -248,6 +251,7 @@ void TTintaroMain::BuildPalette() {
         Palette[n] = button;
         connect(button, &ColorButton::entered, this, [this, button] { PaletteMouseEnter(button); });
         connect(button, &ColorButton::left, this, [this, button] { PaletteMouseLeave(button); });
-        connect(button, &ColorButton::doubleClicked, this, [this, button] { PaletteDblClick(button); });
+        connect(button, &ColorButton::doubleClicked, this,
+                [this, button] { PaletteDblClick(button); });
     }
 }

@@ -19,10 +19,14 @@ using namespace tintaro;
 
 namespace {
 using Ext = long double;
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
 } // namespace
 
-TAlphaColor TTintaroMain::mainColor() const { return rMainColor->fillColor(); }
+TAlphaColor TTintaroMain::mainColor() const {
+    return rMainColor->fillColor();
+}
 
 void TTintaroMain::SetMainColor(TAlphaColor Value, bool UpdateTracks) {
     Updating = true;
@@ -75,9 +79,13 @@ void TTintaroMain::SetMainColor(TAlphaColor Value, bool UpdateTracks) {
     Updating = false;
 }
 
-void TTintaroMain::RefreshFromMainColor() { SetMainColor(rMainColor->fillColor(), false); }
+void TTintaroMain::RefreshFromMainColor() {
+    SetMainColor(rMainColor->fillColor(), false);
+}
 
-void TTintaroMain::SetPaletteNum(int Tag) { rPaletteNum->setNumber(Tag); }
+void TTintaroMain::SetPaletteNum(int Tag) {
+    rPaletteNum->setNumber(Tag);
+}
 
 void TTintaroMain::SetErrorGlow(QWidget* Control, bool IsError) {
     Glow* glow = Control->findChild<Glow*>(QString(), Qt::FindDirectChildrenOnly);
@@ -151,6 +159,12 @@ void TTintaroMain::sbChange(ArrowSpinBox* box, TrackBar* rgbTrack, TrackBar* hsl
         hslTrack->setValue(box->value());
 }
 
-void TTintaroMain::sbRedHueChange() { sbChange(sbRedHue, tbRed, tbHue); }
-void TTintaroMain::sbGreenSaturationChange() { sbChange(sbGreenSaturation, tbGreen, tbSaturation); }
-void TTintaroMain::sbBlueLightnessChange() { sbChange(sbBlueLightness, tbBlue, tbLightness); }
+void TTintaroMain::sbRedHueChange() {
+    sbChange(sbRedHue, tbRed, tbHue);
+}
+void TTintaroMain::sbGreenSaturationChange() {
+    sbChange(sbGreenSaturation, tbGreen, tbSaturation);
+}
+void TTintaroMain::sbBlueLightnessChange() {
+    sbChange(sbBlueLightness, tbBlue, tbLightness);
+}

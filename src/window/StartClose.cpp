@@ -51,7 +51,8 @@ void TTintaroMain::FormCreate() {
     const Settings& s = m_settings;
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    WindowPlace place = StartPlace(s.width, s.left, s.top, x(), y(), screen.width(), screen.height());
+    WindowPlace place =
+        StartPlace(s.width, s.left, s.top, x(), y(), screen.width(), screen.height());
     const SizeF size = AdjustSize({double(place.width), double(place.height)});
     QRect frame(place.left, place.top, int(size.w), int(size.h));
     const QRect titleBar(frame.left(), frame.top(), frame.width(),
@@ -68,7 +69,8 @@ void TTintaroMain::FormCreate() {
     SetMainColor(s.mainColor, true);
     IsRGB = !s.isRGB;
     cbSwapClick();
-    if (s.gradient > 0 && s.gradient < 10 && rMainColor->fillColor() != Palette[s.gradient]->color())
+    if (s.gradient > 0 && s.gradient < 10 &&
+        rMainColor->fillColor() != Palette[s.gradient]->color())
         SetMixerSlot(int(s.gradient));
 }
 

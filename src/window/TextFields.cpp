@@ -71,7 +71,9 @@ void TTintaroMain::mnEdDeleteClick() {
     Updating = false;
 }
 
-void TTintaroMain::mnEdCancelClick() { RefreshFromMainColor(); }
+void TTintaroMain::mnEdCancelClick() {
+    RefreshFromMainColor();
+}
 
 QString TTintaroMain::ReadClipboardText() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -92,8 +94,8 @@ bool TTintaroMain::ApplyColorText(const QString& Text, bool IsHex, bool IsRGB_, 
     const TAlphaColor Value = *read.color;
     if (!Target) {
         setMessage({});
-        QGuiApplication::clipboard()->setText(
-            QString::fromStdString(BuildColorText(Value, IsHex, IsRGB_ || IsHex, clipboardOptions())));
+        QGuiApplication::clipboard()->setText(QString::fromStdString(
+            BuildColorText(Value, IsHex, IsRGB_ || IsHex, clipboardOptions())));
         return true;
     }
     if (qobject_cast<ColorEdit*>(Target)) {

@@ -31,4 +31,6 @@ tintaro::ClipboardOptions TTintaroMain::clipboardOptions() const {
     return o;
 }
 
-bool TTintaroMain::zoom29() const { return m_settings.zoom29; }
+bool TTintaroMain::zoom29() const {
+    return m_settings.zoom29;
+}

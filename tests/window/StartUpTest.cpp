@@ -1,0 +1,124 @@
+#include "FormFixture.h"
+
+#include "core/Settings.h"
+#include "widgets/Badge.h"
+#include "widgets/ColorButton.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+using namespace tintaro;
+
+TEST_F(FormTest, FirstStartTakesTheDefaults) {
+    TTintaroMain& form = open();
+    EXPECT_EQ(form.geometry(), QRect(480, 270, 480, 384));
+    EXPECT_EQ(form.mainColor(), 0xFFABCDEFu);
+    EXPECT_TRUE(form.isRgbMode());
+    EXPECT_EQ(form.rPaletteNum2->number(), 0);
+    EXPECT_FALSE(form.rPaletteNum2->isVisible());
+    EXPECT_EQ(form.message(), QString());
+    closeForm();
+    const Settings saved = LoadSettingsFile(iniPath().toStdString());
+    EXPECT_EQ(saved.rgbhSep, " ");
+    EXPECT_TRUE(saved.rgbhZeros);
+    EXPECT_EQ(saved.width, 480);
+    EXPECT_EQ(saved.left, 480);
+    EXPECT_EQ(saved.top, 270);
+    EXPECT_EQ(saved.mainColor, 0xFFABCDEFu);
+}
+
+TEST_F(FormTest, WhereTheWindowStarts) {
+    struct Case {
+        const char* what;
+        const char* window;
+        QRect want;
+    } cases[] = {
+        {"saved place", "Left=100\nTop=50\nWidth=600\n", QRect(100, 50, 600, 480)},
+        {"width 319 ignored", "Left=100\nTop=50\nWidth=319\n", QRect(480, 270, 480, 384)},
+        {"width of the screen ignored", "Left=100\nTop=50\nWidth=1920\n",
+         QRect(480, 270, 480, 384)},
+        {"width not a number", "Left=100\nTop=50\nWidth=wide\n", QRect(480, 270, 480, 384)},
+        {"partly off the screen is kept", "Left=-300\nTop=-5\nWidth=600\n",
+         QRect(-300, -5, 600, 480)},
+        // a monitor that is gone: the title bar would be out of reach
+        {"off every screen", "Left=5000\nTop=50\nWidth=600\n", QRect(480, 270, 600, 480)},
+        {"above every screen", "Left=100\nTop=-900\nWidth=600\n", QRect(480, 270, 600, 480)},
+    };
+    for (const Case& c : cases) {
+        writeIni(QByteArray("[Window]\n") + c.window);
+        EXPECT_EQ(open().geometry(), c.want) << c.what;
+        closeForm();
+    }
+}
+
+TEST_F(FormTest, EverySettingComesBackAfterARestart) {
+    TTintaroMain& form = open();
+    form.Palette[2]->setColor(0xFF112233u);
+    form.Palette[5]->setColor(0xFF336699u);
+    form.SetMainColor(0xFF336699u, true);
+    form.cbSwapClick(); // to HSL
+    form.SetMixerSlot(2);
+    form.move(30, 40);
+    closeForm();
+
+    TTintaroMain& again = open();
+    EXPECT_EQ(again.pos(), QPoint(30, 40));
+    EXPECT_EQ(again.mainColor(), 0xFF336699u);
+    EXPECT_FALSE(again.isRgbMode());
+    EXPECT_EQ(again.Palette[2]->color(), 0xFF112233u);
+    EXPECT_EQ(again.Palette[5]->color(), 0xFF336699u);
+    EXPECT_EQ(again.Palette[1]->color(), EmptyColor);
+    EXPECT_EQ(again.rPaletteNum->number(), 5);
+    EXPECT_EQ(again.rPaletteNum2->number(), 2);
+    EXPECT_TRUE(again.rPaletteNum2->isVisible());
+}
+
+// The RGB Hexa separator is one blank by default: it must survive being written and read.
+TEST_F(FormTest, BlankSeparatorSurvivesRestarts) {
+    for (int run = 0; run < 3; ++run) {
+        TTintaroMain& form = open();
+        form.SetMainColor(0xFFFF8000u, true);
+        ASSERT_TRUE(form.ApplyColorText(QStringLiteral("FF 80 00"), true, true, nullptr));
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("#FF 80 00")) << run;
+        closeForm();
+    }
+}
+
+TEST_F(FormTest, MixerComesBackOnlyOnAnotherColour) {
+    struct Case {
+        const char* gradient;
+        int want;
+    } cases[] = {{"3", 3},  {"0", 0}, {"10", 0},
+                 {"-1", 0}, {"x", 0}, {"1", 0} /* slot 1 holds the main colour */};
+    for (const Case& c : cases) {
+        writeIni(
+            QByteArray("[Colors]\nMain=123456\n"
+                       "Palette=123456,000000,654321,000000,000000,000000,000000,000000,000000,\n"
+                       "Gradient=") +
+            c.gradient + "\n");
+        TTintaroMain& form = open();
+        EXPECT_EQ(form.rPaletteNum2->number(), c.want) << c.gradient;
+        EXPECT_EQ(form.rPaletteNum2->isVisible(), c.want != 0) << c.gradient;
+        closeForm();
+    }
+}
+
+TEST_F(FormTest, UnwritableSettingsBeepAndKeepTheOldFile) {
+    writeIni("[Colors]\nMain=123456\n");
+    QFile::setPermissions(iniPath(), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    TTintaroMain& form = open();
+    EXPECT_EQ(form.mainColor(), 0xFF123456u);
+    form.SetMainColor(0xFF654321u, true);
+    closeForm();
+    EXPECT_EQ(m_beeps, 1);
+    EXPECT_EQ(readIni(), QByteArray("[Colors]\nMain=123456\n"));
+}
+
+TEST_F(FormTest, SavedColourEqualToTheInitialFillLeavesTheBadgeEmpty) {
+    // The area starts filled 0xFFFFEBCD: the first SetMainColor finds no change.
+    writeIni("[Colors]\nMain=FFEBCD\nPalette=FFEBCD,\n");
+    TTintaroMain& form = open();
+    EXPECT_EQ(form.mainColor(), 0xFFFFEBCDu);
+    EXPECT_EQ(form.Palette[1]->color(), 0xFFFFEBCDu);
+    EXPECT_EQ(form.rPaletteNum->number(), 0);
+}

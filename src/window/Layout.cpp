@@ -144,9 +144,9 @@ void TTintaroMain::BuildEditor() {
     slArea->place(rPaletteNum2, QRectF(432, 0, 26, 26));
     connect(rPaletteNum2, &Badge::doubleClicked, this, &TTintaroMain::rPaletteNum2DblClick);
 
-    // Trebuchet MS at 16; the wider DejaVu Sans needs 14 for "255, 255, 255" to fit.
+    // Trebuchet MS at 16; the wider DejaVu Sans needs 13 for "360° 100% 100%" to fit.
     QFont fieldFont = firstFont({"Trebuchet MS", "DejaVu Sans"}, QFont::SansSerif);
-    fieldFont.setPixelSize(fieldFont.family() == QLatin1String("Trebuchet MS") ? 16 : 14);
+    fieldFont.setPixelSize(fieldFont.family() == QLatin1String("Trebuchet MS") ? 16 : 13);
     edHex = new ColorEdit(slResize);
     edHex->setMaxLength(10);
     edHex->setFilter(QStringLiteral("0123456789 abcdefABCDEF"));

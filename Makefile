@@ -19,15 +19,16 @@ build:
 run: build
 	@$(BUILD)/tintaro
 
-# The sanitizer build (clang: ASan + UBSan) runs the tests once more, with a short
-# smoke of every fuzz target; then the normal build runs every test, ending on ctest's summary.
+# The sanitizer build (clang: ASan + UBSan + leaks) runs the tests once more, the package
+# checks aside, with a short smoke of every fuzz target; then the normal build runs every
+# test, ending on ctest's summary.
 test:
 	@scripts/install-deps build test fuzz
 	@cmake -S . -B $(SAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug \
 	    -DCMAKE_CXX_COMPILER=clang++-14 -DTINTARO_SANITIZE=ON -DTINTARO_FUZZ=ON \
-	    -DTINTARO_WITH_GUI=OFF -DTINTARO_FUZZ_SMOKE_SECONDS=$(SMOKE_SECONDS) >/dev/null
+	    -DTINTARO_WITH_GUI=ON -DTINTARO_FUZZ_SMOKE_SECONDS=$(SMOKE_SECONDS) >/dev/null
 	@cmake --build $(SAN_BUILD)
-	@cd $(SAN_BUILD) && ctest --timeout 900 -j2 --progress
+	@cd $(SAN_BUILD) && ctest --timeout 900 -j2 --progress -LE packaging
 	@cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD)
 	@cd $(BUILD) && ctest --timeout 600 -j2
@@ -43,7 +44,7 @@ fuzz:
 	@scripts/install-deps build fuzz
 	@cmake -S . -B $(SAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug \
 	    -DCMAKE_CXX_COMPILER=clang++-14 -DTINTARO_SANITIZE=ON -DTINTARO_FUZZ=ON \
-	    -DTINTARO_WITH_GUI=OFF >/dev/null
+	    -DTINTARO_WITH_GUI=ON >/dev/null
 	@cmake --build $(SAN_BUILD)
 	@scripts/run-fuzz $(SAN_BUILD)/fuzz $(FUZZ_SECONDS)
 

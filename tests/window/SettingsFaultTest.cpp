@@ -1,0 +1,92 @@
+// Settings files that are broken, huge or cannot be written: the window starts on sound
+// values, and closing loses nothing that was there.
+#include "FormFixture.h"
+
+#include "core/Settings.h"
+#include "widgets/ColorButton.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace tintaro;
+
+namespace {
+QByteArray randomBytes(int n, quint32 seed) {
+    QByteArray bytes(n, '\0');
+    QRandomGenerator gen(seed);
+    for (char& c : bytes)
+        c = char(gen.bounded(256));
+    return bytes;
+}
+} // namespace
+
+TEST_F(FormTest, BrokenSettingsFilesStartSoundAndAreRewrittenWhole) {
+    const QByteArray all = "[Window]\nLeft=10\nTop=20\nWidth=600\n[Colors]\nMain=112233\nIsRGB=0\n"
+                           "Palette=112233,445566,\n[Options]\nRGBSep=;\n";
+    struct Case {
+        const char* what;
+        QByteArray file;
+    } cases[] = {
+        {"random bytes", randomBytes(64 * 1024, 7)},
+        {"10 MB of random bytes", randomBytes(10 * 1024 * 1024, 11)},
+        {"2000-character value", "[Colors]\nMain=" + QByteArray(2000, 'A') + "\n[Options]\nRGBSep=" +
+                                     QByteArray(2000, ';') + "\n"},
+        {"every key missing", "[Window]\n[Colors]\n[Options]\n"},
+        {"every key doubled", all + all},
+        {"no line ends", "[Window] Left=10 Top=20"},
+        {"NUL bytes", QByteArray("[Colors]\nMain=11\0" "2233\n", 21)},
+    };
+    for (const Case& c : cases) {
+        writeIni(c.file);
+        TTintaroMain& form = open();
+        const QRect place = form.geometry();
+        const TAlphaColor main = form.mainColor();
+        EXPECT_GE(place.width(), 320) << c.what;
+        EXPECT_EQ(main >> 24, 0xFFu) << c.what;
+        closeForm();
+        // What was shown is what the rewritten file holds, and it reads back the same.
+        const Settings saved = LoadSettingsFile(iniPath().toStdString());
+        EXPECT_EQ(saved.mainColor, main) << c.what;
+        EXPECT_EQ(saved.width, place.width()) << c.what;
+        EXPECT_EQ(saved.left, place.left()) << c.what;
+        TTintaroMain& again = open();
+        EXPECT_EQ(again.mainColor(), main) << c.what;
+        EXPECT_EQ(again.geometry(), place) << c.what;
+        closeForm();
+        QFile::remove(iniPath());
+    }
+}
+
+TEST_F(FormTest, SettingsThatCannotBeWrittenBeepAndLeaveTheOldFile) {
+    const QByteArray old = "[Colors]\nMain=123456\n";
+
+    // The disk is full: the file may not grow (a file-size limit stands in for it).
+    writeIni(old);
+    TTintaroMain& form = open();
+    form.SetMainColor(0xFF654321u, true);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit tiny = saved;
+    tiny.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    closeForm();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(m_beeps, 1);
+    EXPECT_EQ(readIni(), old);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("tintaro.ini")});
+
+    // The folder is gone by the time the window closes.
+    QTemporaryDir gone;
+    const QString path = gone.filePath(QStringLiteral("tintaro.ini"));
+    {
+        TTintaroMain lost(path);
+        lost.beep = [this] { ++m_beeps; };
+        ASSERT_TRUE(gone.remove());
+        lost.close();
+    }
+    EXPECT_EQ(m_beeps, 2);
+    EXPECT_FALSE(QFile::exists(path));
+}

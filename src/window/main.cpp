@@ -2,32 +2,77 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QSocketNotifier>
 
+#include <xcb/xcb.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
-// Without a display Qt would abort with a long message; say it in one line instead.
-bool hasDisplay() {
+void fail(const char* line) {
+    std::fputs(line, stderr);
+    std::fputc('\n', stderr);
+}
+
+// Qt would abort with a long message when there is no display; say it in one line instead.
+// Returns false when Tintaro cannot show its window.
+bool prepareDisplay() {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (platform && *platform)
         return true;
-    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* v = std::getenv(var);
-        if (v && *v)
-            return true;
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        fail("Tintaro : aucun affichage X11 (DISPLAY est vide) ; lancez-le depuis une session "
+             "graphique.");
+        return false;
     }
-    return false;
+    xcb_connection_t* c = xcb_connect(display, nullptr);
+    const bool ok = xcb_connection_has_error(c) == 0;
+    xcb_disconnect(c);
+    if (!ok) {
+        std::fprintf(stderr, "Tintaro : impossible de joindre l'affichage X11 « %s ».\n", display);
+        return false;
+    }
+    // Picking reads the X screen and takes keys through X: stay on X11 under Wayland too.
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    return true;
+}
+
+// SIGTERM, SIGINT and SIGHUP (the session ending, Ctrl+C) close the window as its close
+// button does, so the settings are written.
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto n = ::write(signalPipe[1], &byte, 1);
+}
+
+void closeOnSignals(QWidget* window) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, window);
+    QObject::connect(notifier, &QSocketNotifier::activated, window, [window, notifier] {
+        char byte;
+        [[maybe_unused]] const auto n = ::read(signalPipe[0], &byte, 1);
+        notifier->setEnabled(false);
+        window->close();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(sig, &action, nullptr);
 }
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (!hasDisplay()) {
-        std::fputs("Tintaro : aucun affichage X11 (DISPLAY est vide) ; lancez-le depuis une "
-                   "session graphique.\n",
-                   stderr);
+    if (!prepareDisplay())
         return 1;
-    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tintaro"));
     // Links the window to its menu entry (org.tintaro.Tintaro.desktop).
@@ -37,6 +82,7 @@ int main(int argc, char* argv[]) {
         icon.addFile(QStringLiteral(":/icons/tintaro-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
     TTintaroMain form;
+    closeOnSignals(&form);
     form.show();
     return QApplication::exec();
 }

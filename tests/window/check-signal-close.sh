@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The program on a real X server: a termination signal closes the window as its close button
+# does, so the settings are written. Usage: check-signal-close.sh TINTARO (under with-xvfb).
+set -euo pipefail
+exe=$1
+work=$(mktemp -d "${TMPDIR:-/tmp}/tintaro-signal.XXXXXX")
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+# A copy in a writable folder keeps its settings beside it.
+cp "$exe" "$work/tintaro"
+printf '[Colors]\nMain=123456\n' > "$work/tintaro.ini"
+for sig in TERM INT HUP; do
+  "$work/tintaro" &
+  pid=$!
+  for _ in $(seq 100); do
+    xwininfo -root -tree 2>/dev/null | grep -q '"Tintaro"' && break
+    sleep 0.05
+  done
+  xwininfo -root -tree | grep -q '"Tintaro"' || { echo "no window before SIG$sig"; exit 1; }
+  kill -"$sig" "$pid"
+  status=0
+  wait "$pid" || status=$?
+  pid=""
+  [ "$status" -eq 0 ] || { echo "SIG$sig: exit status $status"; exit 1; }
+  grep -q '^\[Window\]' "$work/tintaro.ini" || { echo "SIG$sig: settings not written"; exit 1; }
+  grep -q '^Main=123456' "$work/tintaro.ini" || { echo "SIG$sig: colour lost"; exit 1; }
+  printf '[Colors]\nMain=123456\n' > "$work/tintaro.ini"
+done
+echo "signals close the window and keep the settings"

@@ -108,7 +108,11 @@ ShownHsl ShowHsl(float H, float S, float L) {
     return {RoundHalfEven(Ext(H) * 360), RoundHalfEven(Ext(S) * 100), RoundHalfEven(Ext(L) * 100)};
 }
 
-float HueFraction(long long Degrees) { return Ext(Degrees) / 360; }
-float PercentFraction(long long Percent) { return Ext(Percent) / 100; }
+float HueFraction(long long Degrees) {
+    return Ext(Degrees) / 360;
+}
+float PercentFraction(long long Percent) {
+    return Ext(Percent) / 100;
+}
 
 } // namespace tintaro

@@ -20,9 +20,15 @@ TAlphaColor ComposeColor(std::uint8_t R, std::uint8_t G, std::uint8_t B, std::ui
 // Exchanges bits 0-7 and 16-23 (a BGR pixel becomes a colour); alpha and green unchanged.
 TAlphaColor SwapRedBlue(TAlphaColor C);
 
-inline constexpr std::uint8_t RedOf(TAlphaColor C) { return (C >> 16) & 0xFF; }
-inline constexpr std::uint8_t GreenOf(TAlphaColor C) { return (C >> 8) & 0xFF; }
-inline constexpr std::uint8_t BlueOf(TAlphaColor C) { return C & 0xFF; }
+inline constexpr std::uint8_t RedOf(TAlphaColor C) {
+    return (C >> 16) & 0xFF;
+}
+inline constexpr std::uint8_t GreenOf(TAlphaColor C) {
+    return (C >> 8) & 0xFF;
+}
+inline constexpr std::uint8_t BlueOf(TAlphaColor C) {
+    return C & 0xFF;
+}
 
 // C's hue, saturation, lightness as fractions: H in [0, 1), S and L in [0, 1]. Alpha ignored.
 void ColorToHsl(TAlphaColor C, float& H, float& S, float& L);

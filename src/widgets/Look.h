@@ -5,7 +5,9 @@
 
 namespace tintaro::look {
 
-inline QColor argb(unsigned v) { return QColor::fromRgba(v); }
+inline QColor argb(unsigned v) {
+    return QColor::fromRgba(v);
+}
 
 inline constexpr unsigned FormFill = 0xFFE0E0E0;
 inline constexpr unsigned TitleActive = 0xFFB0C4DE;

@@ -39,8 +39,8 @@ TEST(Color, RoundsHalfToEven) {
     struct Case {
         long double x;
         long long want;
-    } cases[] = {{127.5L, 128}, {12.5L, 12}, {0.5L, 0}, {1.5L, 2}, {-0.5L, 0}, {-1.5L, -2},
-                 {2.4999L, 2},  {2.5001L, 3}, {359.5L, 360}, {0.0L, 0}};
+    } cases[] = {{127.5L, 128}, {12.5L, 12},  {0.5L, 0},    {1.5L, 2},     {-0.5L, 0},
+                 {-1.5L, -2},   {2.4999L, 2}, {2.5001L, 3}, {359.5L, 360}, {0.0L, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(RoundHalfEven(c.x), c.want) << static_cast<double>(c.x);
     EXPECT_EQ(RoundHalfEven(__builtin_nanl("")), 0);
@@ -79,9 +79,9 @@ TEST(Color, ShownTriplesOfKnownColours) {
         TAlphaColor c;
         long long h, s, l;
     } cases[] = {
-        {0xFFFF0000u, 0, 100, 50},  {0xFF00FF00u, 120, 100, 50}, {0xFF0000FFu, 240, 100, 50},
-        {0xFFFFFF00u, 60, 100, 50}, {0xFFFF00FFu, 300, 100, 50}, {0xFFFFFFFFu, 0, 0, 100},
-        {0xFF000000u, 0, 0, 0},     {0xFF123456u, 210, 65, 20},  {0xFF4D191Au, 359, 51, 20},
+        {0xFFFF0000u, 0, 100, 50},   {0xFF00FF00u, 120, 100, 50}, {0xFF0000FFu, 240, 100, 50},
+        {0xFFFFFF00u, 60, 100, 50},  {0xFFFF00FFu, 300, 100, 50}, {0xFFFFFFFFu, 0, 0, 100},
+        {0xFF000000u, 0, 0, 0},      {0xFF123456u, 210, 65, 20},  {0xFF4D191Au, 359, 51, 20},
         {0xFF00FFFFu, 180, 100, 50}, {0xFFFF8000u, 30, 100, 50},
     };
     for (const auto& c : cases) {
@@ -97,12 +97,18 @@ TEST(Color, TypedTriplesGiveExactColours) {
         long long h, s, l;
         TAlphaColor want;
     } cases[] = {
-        {210, 50, 40, 0xFF336699u},  {120, 100, 25, 0xFF008000u}, {30, 100, 50, 0xFFFF8000u},
-        {360, 100, 50, 0xFFFF0000u}, {0, 100, 50, 0xFFFF0000u},
+        {210, 50, 40, 0xFF336699u},
+        {120, 100, 25, 0xFF008000u},
+        {30, 100, 50, 0xFFFF8000u},
+        {360, 100, 50, 0xFFFF0000u},
+        {0, 100, 50, 0xFFFF0000u},
         // at rounding boundaries only the exact precision rules give these
-        {360, 50, 20, 0xFF4D1919u}, {0, 50, 20, 0xFF4D191Au},
+        {360, 50, 20, 0xFF4D1919u},
+        {0, 50, 20, 0xFF4D191Au},
         // a hue beyond one turn is wrapped once per channel
-        {500, 100, 50, 0xFF00FF55u}, {140, 100, 50, 0xFF00FF55u}, {720, 100, 50, 0xFF000000u},
+        {500, 100, 50, 0xFF00FF55u},
+        {140, 100, 50, 0xFF00FF55u},
+        {720, 100, 50, 0xFF000000u},
     };
     for (const auto& c : cases)
         EXPECT_EQ(hex(typed(c.h, c.s, c.l)), hex(c.want)) << c.h << " " << c.s << " " << c.l;

@@ -32,12 +32,14 @@ TEST_F(FormTest, BrokenSettingsFilesStartSoundAndAreRewrittenWhole) {
     } cases[] = {
         {"random bytes", randomBytes(64 * 1024, 7)},
         {"10 MB of random bytes", randomBytes(10 * 1024 * 1024, 11)},
-        {"2000-character value", "[Colors]\nMain=" + QByteArray(2000, 'A') + "\n[Options]\nRGBSep=" +
-                                     QByteArray(2000, ';') + "\n"},
+        {"2000-character value", "[Colors]\nMain=" + QByteArray(2000, 'A') +
+                                     "\n[Options]\nRGBSep=" + QByteArray(2000, ';') + "\n"},
         {"every key missing", "[Window]\n[Colors]\n[Options]\n"},
         {"every key doubled", all + all},
         {"no line ends", "[Window] Left=10 Top=20"},
-        {"NUL bytes", QByteArray("[Colors]\nMain=11\0" "2233\n", 21)},
+        {"NUL bytes", QByteArray("[Colors]\nMain=11\0"
+                                 "2233\n",
+                                 21)},
     };
     for (const Case& c : cases) {
         writeIni(c.file);
@@ -76,7 +78,8 @@ TEST_F(FormTest, SettingsThatCannotBeWrittenBeepAndLeaveTheOldFile) {
     setrlimit(RLIMIT_FSIZE, &saved);
     EXPECT_EQ(m_beeps, 1);
     EXPECT_EQ(readIni(), old);
-    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("tintaro.ini")});
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files),
+              QStringList{QStringLiteral("tintaro.ini")});
 
     // The folder is gone by the time the window closes.
     QTemporaryDir gone;

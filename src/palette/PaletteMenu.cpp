@@ -6,6 +6,7 @@
 #include "widgets/Badge.h"
 #include "widgets/ColorArea.h"
 #include "widgets/ColorButton.h"
+#include "widgets/ScaledLayout.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -66,7 +67,10 @@ void TTintaroMain::BuildPaletteMenu() {
             pmPalette->popup(at);
         });
     }
-    // The mixer follows the pointer over the main colour area.
+    // The mixer follows the pointer over the main colour area. The badges' layout covers the
+    // area: it must track the pointer too, or Qt drops the moves there instead of passing
+    // them on to the area.
+    slArea->setMouseTracking(true);
     connect(rMainColor, &ColorArea::mouseMoved, this, &TTintaroMain::rMainColorMouseMove);
     connect(rMainColor, &ColorArea::doubleClicked, this, &TTintaroMain::rMainColorDblClick);
     connect(rMainColor, &ColorArea::entered, this, &TTintaroMain::rMainColorMouseEnter);

@@ -333,9 +333,9 @@ void TTintaroMain::cbOkClick() {
 }
 
 void TTintaroMain::rAboutClick() {
-    if (pnAbout->isVisible()) {
+    if (pnAbout->isVisibleTo(this)) {
         rBevelAboutClick();
-    } else if (!pnOptions->isVisible()) {
+    } else if (!pnOptions->isVisibleTo(this)) {
         // Rebuilt at each opening. The system line names the platform the program runs on.
         lInfo->setText(QStringLiteral("Utilitaire gratuit\nVersion 1.0\n") + QStringLiteral("Linux ") +
                        QString::number(QSysInfo::WordSize) + QStringLiteral(" bits") + QStringLiteral("\n") +
@@ -347,7 +347,7 @@ void TTintaroMain::rAboutClick() {
 }
 
 void TTintaroMain::rBevelAboutClick() {
-    if (!pnAbout->isVisible())
+    if (!pnAbout->isVisibleTo(this))
         return;
     setVeil(false);
     pnAbout->hide();

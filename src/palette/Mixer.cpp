@@ -38,9 +38,11 @@ void TTintaroMain::rMainColorMouseMove(QPointF Pos, qreal Width) {
     const qreal toDesignX = Width > 0 ? area.width() / Width : 1;
     const qreal toDesignY = rMainColor->height() > 0 ? area.height() / rMainColor->height() : 1;
     const QRectF bubble = slResize->designRect(crInfo);
-    slResize->place(crInfo, QRectF(area.x() + Pos.x() * toDesignX - 112,
-                                   area.y() + Pos.y() * toDesignY - 8, bubble.width(), bubble.height()));
-    GradientColor = BlendAt(rMainColor->fillColor(), Palette[slot]->color(), float(Pos.x()), float(Width));
+    slResize->place(crInfo,
+                    QRectF(area.x() + Pos.x() * toDesignX - 112, area.y() + Pos.y() * toDesignY - 8,
+                           bubble.width(), bubble.height()));
+    GradientColor =
+        BlendAt(rMainColor->fillColor(), Palette[slot]->color(), float(Pos.x()), float(Width));
     ShowColorInfo(GradientColor);
 }
 
@@ -73,4 +75,6 @@ void TTintaroMain::rMainColorMouseLeave() {
 }
 
 // No pick session can run yet: the pick timer is not there.
-bool TTintaroMain::pickRunning() const { return false; }
+bool TTintaroMain::pickRunning() const {
+    return false;
+}

@@ -18,9 +18,15 @@ using namespace tintaro;
 
 namespace {
 // The text form a copy or paste item stands for: 1 RGB, 2 RGB Hexa, 0 HSL.
-int formOf(const QAction* item) { return item ? item->data().toInt() : 1; }
-bool isHexForm(int form) { return form == 2; }
-bool isRgbForm(int form) { return form > 0; }
+int formOf(const QAction* item) {
+    return item ? item->data().toInt() : 1;
+}
+bool isHexForm(int form) {
+    return form == 2;
+}
+bool isRgbForm(int form) {
+    return form > 0;
+}
 } // namespace
 
 void TTintaroMain::BuildPaletteMenu() {
@@ -38,8 +44,10 @@ void TTintaroMain::BuildPaletteMenu() {
         {mnCopyRGB, "mnCopyRGB", 1, "Copier (RGB)", &TTintaroMain::mnCopyClick, nullptr},
         {mnCopyRGBH, "mnCopyRGBH", 2, "Copier (RGB Hexa)", &TTintaroMain::mnCopyClick, nullptr},
         {mnCopyHSL, "mnCopyHSL", 0, "Copier (HSL)", &TTintaroMain::mnCopyClick, nullptr},
-        {mnCopyPalette, "mnCopyPalette", 1, "Copier la palette (RGB)", &TTintaroMain::mnCopyPaletteClick, nullptr},
-        {mnCopyPaletteH, "mnCopyPaletteH", 2, "Copier la palette (RGB Hexa)", &TTintaroMain::mnCopyPaletteClick, nullptr},
+        {mnCopyPalette, "mnCopyPalette", 1, "Copier la palette (RGB)",
+         &TTintaroMain::mnCopyPaletteClick, nullptr},
+        {mnCopyPaletteH, "mnCopyPaletteH", 2, "Copier la palette (RGB Hexa)",
+         &TTintaroMain::mnCopyPaletteClick, nullptr},
         {mnSep1, "mnSep1", 0, nullptr, nullptr, nullptr},
         {mnPasteRGB, "mnPasteRGB", 1, "Coller (RGB)", &TTintaroMain::mnPasteClick, nullptr},
         {mnPasteRGBH, "mnPasteRGBH", 2, "Coller (RGB Hexa)", &TTintaroMain::mnPasteClick, nullptr},
@@ -48,15 +56,18 @@ void TTintaroMain::BuildPaletteMenu() {
         {mnReplace, "mnReplace", 0, "Remplacer", nullptr, &TTintaroMain::mnReplaceClick},
         {mnDelete, "mnDelete", 0, "Supprimer", nullptr, &TTintaroMain::mnDeleteClick},
         {mnEmpty, "mnEmpty", 0, "Vider la palette", nullptr, &TTintaroMain::mnEmptyClick},
-        {mnAddGradient, "mnAddGradient", 0, "Ajouter au mélangeur", nullptr, &TTintaroMain::mnAddGradientClick},
+        {mnAddGradient, "mnAddGradient", 0, "Ajouter au mélangeur", nullptr,
+         &TTintaroMain::mnAddGradientClick},
     };
     for (const Item& item : items) {
-        QAction* action = item.text ? pmPalette->addAction(QString::fromUtf8(item.text)) : pmPalette->addSeparator();
+        QAction* action = item.text ? pmPalette->addAction(QString::fromUtf8(item.text))
+                                    : pmPalette->addSeparator();
         action->setObjectName(QString::fromLatin1(item.name));
         action->setData(item.tag);
         item.action = action;
         if (item.handler)
-            connect(action, &QAction::triggered, this, [this, action, h = item.handler] { (this->*h)(action); });
+            connect(action, &QAction::triggered, this,
+                    [this, action, h = item.handler] { (this->*h)(action); });
         else if (item.plain)
             connect(action, &QAction::triggered, this, item.plain);
     }
@@ -107,8 +118,8 @@ void TTintaroMain::mnCopyClick(QAction* Sender) {
 
 void TTintaroMain::mnCopyPaletteClick(QAction* Sender) {
     setMessage({});
-    QGuiApplication::clipboard()->setText(
-        QString::fromStdString(PaletteText(paletteColors(), isHexForm(formOf(Sender)), clipboardOptions())));
+    QGuiApplication::clipboard()->setText(QString::fromStdString(
+        PaletteText(paletteColors(), isHexForm(formOf(Sender)), clipboardOptions())));
 }
 
 void TTintaroMain::mnPasteClick(QAction* Sender) {

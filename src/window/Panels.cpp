@@ -3,8 +3,8 @@
 // below while one of them is open.
 #include "window/TintaroMain.h"
 
-#include "widgets/CornerButton.h"
 #include "widgets/ColorEdit.h"
+#include "widgets/CornerButton.h"
 #include "widgets/DropShadow.h"
 #include "widgets/Glow.h"
 #include "widgets/ScaledLayout.h"
@@ -165,12 +165,14 @@ void TTintaroMain::BuildPanels() {
     ScaledLayout* options = layoutOn(pnOptions, QSizeF(402, 270));
     const QFont plain = pixelFont(12);
     const QFont bold = pixelFont(12, true);
+    const QFont small = pixelFont(11);
 
     optGbFmt = new QGroupBox(QStringLiteral("Formats de copie dans le presse-papiers"), options);
     optGbFmt->setFont(plain);
     options->place(optGbFmt, QRectF(8, 10, 385, 189));
     ScaledLayout* grid = layoutOn(optGbFmt, QSizeF(385, 189));
-    const std::pair<const char*, qreal> headers[] = {{"RGB", 91}, {"RGB Hexa", 154}, {"HSL", 244}, {"Palette", 310}};
+    const std::pair<const char*, qreal> headers[] = {
+        {"RGB", 91}, {"RGB Hexa", 154}, {"HSL", 244}, {"Palette", 310}};
     for (auto [text, x] : headers)
         grid->place(plainLabel(QString::fromLatin1(text), grid, bold), QRectF(x, 15, 70, 17));
     const std::pair<const char*, qreal> rows[] = {
@@ -215,17 +217,21 @@ void TTintaroMain::BuildPanels() {
     check(optRGBZeros, {}, QRectF(89, 130, 26, 19));
     check(optRGBHZeros, {}, QRectF(163, 130, 26, 19));
     check(optHSLZeros, {}, QRectF(239, 130, 26, 19));
-    check(optPaletteVoid, QStringLiteral("Ignorer\nles vides"), QRectF(309, 130, 63, 30));
+    check(optPaletteVoid, QStringLiteral("Ignorer\nles vides"),
+          QRectF(309, 130, 72, 30)); // a little wider than 63 for wider fonts
+    optPaletteVoid->setFont(small);
     optPaletteVoid->setAccessibleName(QStringLiteral("Ignorer les vides"));
     check(optHSLUnits, QStringLiteral("Unités"), QRectF(239, 157, 53, 19));
     for (QCheckBox* box : {optRGBZeros, optRGBHZeros, optHSLZeros})
         new Glow(box);
 
     // Backslash and letter as typed in the fields, not control characters.
-    loptHelp = plainLabel(QStringLiteral("\\t : tabulation,  \\r : retour ligne"), grid, plain);
+    loptHelp = plainLabel(QStringLiteral("\\t : tabulation,  \\r : retour ligne"), grid, small);
     loptHelp->setStyleSheet(QStringLiteral("color: #00008B"));
     Q_UNUSED(HelpColor);
-    grid->place(loptHelp, QRectF(11, 160, 163, 17));
+    // Wider than 163 units so the whole line shows in fonts wider than the usual one; it
+    // still ends before the "Unités" box.
+    grid->place(loptHelp, QRectF(11, 160, 224, 17));
 
     optGbZoom = new QGroupBox(QStringLiteral("Pixels de capture"), options);
     optGbZoom->setFont(plain);
@@ -274,9 +280,10 @@ void TTintaroMain::BuildPanels() {
     lInfo->setAlignment(Qt::AlignCenter);
     about->place(lInfo, QRectF(103, 46, 148, 80));
 
-    Desc = plainLabel(QStringLiteral("Cet utilitaire permet de récupérer des couleurs à l'écran ou d'en "
-                                     "créer pour être utilisées dans d'autres programmes."),
-                      about, plain);
+    Desc = plainLabel(
+        QStringLiteral("Cet utilitaire permet de récupérer des couleurs à l'écran ou d'en "
+                       "créer pour être utilisées dans d'autres programmes."),
+        about, plain);
     Desc->setWordWrap(true);
     Desc->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     about->place(Desc, QRectF(10, 130, 252, 50));
@@ -337,8 +344,9 @@ void TTintaroMain::rAboutClick() {
         rBevelAboutClick();
     } else if (!pnOptions->isVisibleTo(this)) {
         // Rebuilt at each opening. The system line names the platform the program runs on.
-        lInfo->setText(QStringLiteral("Utilitaire gratuit\nVersion 1.0\n") + QStringLiteral("Linux ") +
-                       QString::number(QSysInfo::WordSize) + QStringLiteral(" bits") + QStringLiteral("\n") +
+        lInfo->setText(QStringLiteral("Utilitaire gratuit\nVersion 1.0\n") +
+                       QStringLiteral("Linux ") + QString::number(QSysInfo::WordSize) +
+                       QStringLiteral(" bits") + QStringLiteral("\n") +
                        QStringLiteral("Décembre 2024") + QStringLiteral("\n") +
                        QStringLiteral("Par l'équipe Tintaro"));
         setVeil(true);

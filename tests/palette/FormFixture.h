@@ -6,8 +6,8 @@
 #include "widgets/ColorEdit.h"
 #include "window/TintaroMain.h"
 
-#include <QClipboard>
 #include <QApplication>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
@@ -22,7 +22,9 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace fixture {
 
@@ -74,12 +76,18 @@ struct Form {
     QPoint at(const QWidget* control, QPointF local) const {
         return control->mapTo(w.get(), local.toPoint());
     }
-    QPoint centreOf(const QWidget* control) const { return at(control, QRectF(control->rect()).center()); }
+    QPoint centreOf(const QWidget* control) const {
+        return at(control, QRectF(control->rect()).center());
+    }
     tintaro::TAlphaColor slot(int n) const { return w->Palette[n]->color(); }
 };
 
-inline void setClipboardText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
-inline QString clipboardText() { return QGuiApplication::clipboard()->text(); }
+inline void setClipboardText(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+}
+inline QString clipboardText() {
+    return QGuiApplication::clipboard()->text();
+}
 // Something that is not text: a picture.
 inline void setClipboardPicture() {
     auto* data = new QMimeData;

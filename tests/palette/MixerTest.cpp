@@ -39,9 +39,12 @@ TEST(Mixer, BlendUnderThePointer) {
         int height;
     };
     const Case cases[] = {
-        {"left edge: the main colour", Red, Blue, 0, Red, "FF 00 00\r\n255, 0, 0\r\n0° 100% 50%", 50},
-        {"right edge: the slot's colour", Red, Blue, 1, Blue, "00 00 FF\r\n0, 0, 255\r\n240° 100% 50%", 50},
-        {"halfway: 127.5 truncated", Red, Blue, 0.5, 0xFF7F007F, "7F 00 7F\r\n127, 0, 127\r\n300° 100% 25%", 50},
+        {"left edge: the main colour", Red, Blue, 0, Red, "FF 00 00\r\n255, 0, 0\r\n0° 100% 50%",
+         50},
+        {"right edge: the slot's colour", Red, Blue, 1, Blue,
+         "00 00 FF\r\n0, 0, 255\r\n240° 100% 50%", 50},
+        {"halfway: 127.5 truncated", Red, Blue, 0.5, 0xFF7F007F,
+         "7F 00 7F\r\n127, 0, 127\r\n300° 100% 25%", 50},
         {"a black blend shows Vide", Black, Blue, 0, Black, "Vide", 28},
         // 12 percent: 255 * 88 / 100 = 224.4 -> 224 (E0), 255 * 12 / 100 = 30.6 -> 30 (1E)
         {"12 percent", Red, Blue, 0.12, 0xFFE0001E, "E0 00 1E\r\n224, 0, 30\r\n352° 100% 44%", 50},
@@ -62,7 +65,8 @@ TEST(Mixer, BlendUnderThePointer) {
         EXPECT_NEAR(bubble.y(), 71 + 100 * 395.0 / f.w->rMainColor->height() - 8, 0.01);
         EXPECT_EQ(bubble.size(), QSizeF(110, c.height));
 
-        QTest::mouseDClick(f.w->windowHandle(), Qt::LeftButton, {}, f.at(f.w->rMainColor, QPoint(x, 100)));
+        QTest::mouseDClick(f.w->windowHandle(), Qt::LeftButton, {},
+                           f.at(f.w->rMainColor, QPoint(x, 100)));
         if (c.shown == Black) {
             EXPECT_EQ(f.slot(2), Black);
             EXPECT_EQ(f.w->message(), QStringLiteral("Couleur noire pas affectable à la palette"));
@@ -80,7 +84,8 @@ TEST(Mixer, BubbleOnlyWhileTheMixerIsOn) {
     moveTo(f, QPoint(200, 200));
     EXPECT_FALSE(f.w->crInfo->isVisible());
     // A double-click with the mixer off stores the main colour.
-    QTest::mouseDClick(f.w->windowHandle(), Qt::LeftButton, {}, f.at(f.w->rMainColor, QPoint(200, 200)));
+    QTest::mouseDClick(f.w->windowHandle(), Qt::LeftButton, {},
+                       f.at(f.w->rMainColor, QPoint(200, 200)));
     EXPECT_EQ(f.slot(2), Red);
     EXPECT_EQ(f.w->rPaletteNum->number(), 2);
 
@@ -116,7 +121,7 @@ TEST(Mixer, KeptBetweenRuns) {
         const char* what;
         tintaro::Settings saved;
         int onAtStart;
-        int switchTo;  // -1: switch off before closing; 0: leave as is
+        int switchTo; // -1: switch off before closing; 0: leave as is
         long long storedAfter;
     };
     const Case cases[] = {

@@ -25,9 +25,10 @@ TEST(PaletteMenu, ItemsInOrderWithTheirTags) {
         texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
         tags << a->data().toInt();
     }
-    EXPECT_EQ(texts, (QStringList{"Copier (RGB)", "Copier (RGB Hexa)", "Copier (HSL)", "Copier la palette (RGB)",
-                                  "Copier la palette (RGB Hexa)", "-", "Coller (RGB)", "Coller (RGB Hexa)",
-                                  "Coller (HSL)", "-", "Remplacer", "Supprimer", "Vider la palette",
+    EXPECT_EQ(texts, (QStringList{"Copier (RGB)", "Copier (RGB Hexa)", "Copier (HSL)",
+                                  "Copier la palette (RGB)", "Copier la palette (RGB Hexa)", "-",
+                                  "Coller (RGB)", "Coller (RGB Hexa)", "Coller (HSL)", "-",
+                                  "Remplacer", "Supprimer", "Vider la palette",
                                   QString::fromUtf8("Ajouter au mélangeur")}));
     EXPECT_EQ(tags, (QList<int>{1, 2, 0, 1, 2, 0, 1, 2, 0, 0, 0, 0, 0, 0}));
 }
@@ -41,12 +42,17 @@ TEST(PaletteMenu, EnablingFollowsSlotMainColourMixerAndClipboard) {
         bool remove, replace, addGradient, empty, paste;
     };
     const Case cases[] = {
-        {"empty slot, main colour stored nowhere", Saved({Red}), 2, true, false, true, true, true, true},
-        {"empty slot while the main colour is black", Saved({Red}, Black), 2, true, false, true, false, true, true},
-        {"main colour stored: no replace on any slot", Saved({Red, Green}, Green), 1, true, true, false, true, true, true},
-        {"the slot holding the main colour", Saved({Red, Green}, Green), 2, false, true, false, false, true, false},
+        {"empty slot, main colour stored nowhere", Saved({Red}), 2, true, false, true, true, true,
+         true},
+        {"empty slot while the main colour is black", Saved({Red}, Black), 2, true, false, true,
+         false, true, true},
+        {"main colour stored: no replace on any slot", Saved({Red, Green}, Green), 1, true, true,
+         false, true, true, true},
+        {"the slot holding the main colour", Saved({Red, Green}, Green), 2, false, true, false,
+         false, true, false},
         {"the mixer's slot", Saved({Red, Green}, Blue, 2), 2, true, true, false, false, true, true},
-        {"another slot while the mixer is on", Saved({Red, Green}, Blue, 2), 1, true, true, true, true, true, true},
+        {"another slot while the mixer is on", Saved({Red, Green}, Blue, 2), 1, true, true, true,
+         true, true, true},
         {"all nine slots empty", Saved({}), 5, false, false, true, true, false, false},
     };
     for (const Case& c : cases) {
@@ -66,7 +72,8 @@ TEST(PaletteMenu, EnablingFollowsSlotMainColourMixerAndClipboard) {
         for (QAction* paste : {f.w->mnPasteRGB, f.w->mnPasteRGBH, f.w->mnPasteHSL}) {
             EXPECT_EQ(paste->isEnabled(), c.paste) << paste->text().toStdString();
         }
-        for (QAction* copy : {f.w->mnCopyRGB, f.w->mnCopyRGBH, f.w->mnCopyHSL, f.w->mnCopyPalette, f.w->mnCopyPaletteH}) {
+        for (QAction* copy : {f.w->mnCopyRGB, f.w->mnCopyRGBH, f.w->mnCopyHSL, f.w->mnCopyPalette,
+                              f.w->mnCopyPaletteH}) {
             EXPECT_TRUE(copy->isEnabled());
         }
     }
@@ -153,27 +160,30 @@ TEST(PaletteMenu, PasteIntoASlot) {
         TAlphaColor mixerEnd; // 0: not checked
     };
     const Case cases[] = {
-        {"a new colour", Saved({Red}), 5, &TTintaroMain::mnPasteRGB, "0 255 0", false, Green, "", 0, 0},
-        {"hexadecimal", Saved({Red}), 5, &TTintaroMain::mnPasteRGBH, "#FF8000", false, Orange, "", 0, 0},
+        {"a new colour", Saved({Red}), 5, &TTintaroMain::mnPasteRGB, "0 255 0", false, Green, "", 0,
+         0},
+        {"hexadecimal", Saved({Red}), 5, &TTintaroMain::mnPasteRGBH, "#FF8000", false, Orange, "",
+         0, 0},
         {"HSL", Saved({Red}), 5, &TTintaroMain::mnPasteHSL, "30 100 50", false, Orange, "", 0, 0},
-        {"a colour slot 2 holds", Saved({Red, Green}), 5, &TTintaroMain::mnPasteRGB, "0,255,0", false, Black,
-         QStringLiteral("Couleur déjà dans la palette (2)"), 0, 0},
-        {"the colour the slot holds", Saved({Red, Black, Black, Black, Green}), 5, &TTintaroMain::mnPasteRGB,
-         "0,255,0", false, Green, QStringLiteral("Couleur déjà dans la palette (5)"), 0, 0},
-        {"black while slot 3 is empty", Saved({Red, Green}), 1, &TTintaroMain::mnPasteRGB, "0 0 0", false, Red,
-         QStringLiteral("Couleur déjà dans la palette (3)"), 0, 0},
+        {"a colour slot 2 holds", Saved({Red, Green}), 5, &TTintaroMain::mnPasteRGB, "0,255,0",
+         false, Black, QStringLiteral("Couleur déjà dans la palette (2)"), 0, 0},
+        {"the colour the slot holds", Saved({Red, Black, Black, Black, Green}), 5,
+         &TTintaroMain::mnPasteRGB, "0,255,0", false, Green,
+         QStringLiteral("Couleur déjà dans la palette (5)"), 0, 0},
+        {"black while slot 3 is empty", Saved({Red, Green}), 1, &TTintaroMain::mnPasteRGB, "0 0 0",
+         false, Red, QStringLiteral("Couleur déjà dans la palette (3)"), 0, 0},
         {"black into a full palette empties the slot",
-         Saved({0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004, Red, 0xFF000006, 0xFF000007, 0xFF000008,
-                0xFF000009}),
+         Saved({0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004, Red, 0xFF000006, 0xFF000007,
+                0xFF000008, 0xFF000009}),
          5, &TTintaroMain::mnPasteRGB, "0 0 0", false, Black, "", 0, 0},
-        {"the main colour: the badge shows the slot", Saved({Red}, Orange), 4, &TTintaroMain::mnPasteRGBH,
-         "FF8000", false, Orange, "", 4, 0},
-        {"onto the main colour's slot: the badge goes", Saved({Red, Orange}, Orange), 2, &TTintaroMain::mnPasteRGB,
-         "0 0 255", false, Blue, "", 0, 0},
+        {"the main colour: the badge shows the slot", Saved({Red}, Orange), 4,
+         &TTintaroMain::mnPasteRGBH, "FF8000", false, Orange, "", 4, 0},
+        {"onto the main colour's slot: the badge goes", Saved({Red, Orange}, Orange), 2,
+         &TTintaroMain::mnPasteRGB, "0 0 255", false, Blue, "", 0, 0},
         {"onto the mixer's slot: the gradient ends in it", Saved({Red, Green}, Orange, 2), 2,
          &TTintaroMain::mnPasteRGB, "0 0 255", false, Blue, "", 0, Blue},
-        {"an empty text: nothing, no message", Saved({Red}), 5, &TTintaroMain::mnPasteRGB, "", false, Black, "x", 0,
-         0},
+        {"an empty text: nothing, no message", Saved({Red}), 5, &TTintaroMain::mnPasteRGB, "",
+         false, Black, "x", 0, 0},
         {"not text", Saved({Red}), 5, &TTintaroMain::mnPasteRGB, "", true, Black,
          QStringLiteral("Donnée incompatible dans le presse-papier"), 0, 0},
         {"unreadable", Saved({Red}), 5, &TTintaroMain::mnPasteRGB, "256 0 0", false, Black,
@@ -228,9 +238,10 @@ TEST(PaletteMenu, DeleteAndTheMixer) {
     const Case cases[] = {
         {"a plain slot", Saved({Red, Green}, Orange), 1, 0, 0, 0},
         {"the main colour's slot: badge cleared", Saved({Red, Green}, Green), 2, 0, 0, 0},
-        {"the mixer's slot, main colour not black: blends with black", Saved({Red, Green}, Orange, 2), 2, 0, 2,
-         Black},
-        {"the mixer's slot while the main colour is black: mixer off", Saved({Red, Green}, Black, 2), 2, 0, 0, 0},
+        {"the mixer's slot, main colour not black: blends with black",
+         Saved({Red, Green}, Orange, 2), 2, 0, 2, Black},
+        {"the mixer's slot while the main colour is black: mixer off",
+         Saved({Red, Green}, Black, 2), 2, 0, 0, 0},
         {"another slot leaves the mixer alone", Saved({Red, Green}, Orange, 2), 1, 0, 2, Green},
     };
     for (const Case& c : cases) {
@@ -303,7 +314,8 @@ TEST(PaletteMenu, OpensOnARightClickOnASlot) {
     Form f(Saved({Red}));
     ASSERT_TRUE(f.show());
     f.w->pmPalettePopup(f.w->Palette[1]);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), f.w->Palette[3]->mapToGlobal(QPoint(5, 5)));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            f.w->Palette[3]->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(f.w->Palette[3], &event);
     EXPECT_TRUE(f.w->pmPalette->isVisible());
     EXPECT_FALSE(f.w->mnDelete->isEnabled()); // computed for slot 3, which is empty

@@ -28,7 +28,9 @@ bool veilClosed(const Form& f) {
     return !f.w->rBevelAbout->hitTest() && f.w->rBevelAbout->fill().alpha() == 0;
 }
 
-void click(Form& f, QPoint inWindow) { QTest::mouseClick(f.w->windowHandle(), Qt::LeftButton, {}, inWindow); }
+void click(Form& f, QPoint inWindow) {
+    QTest::mouseClick(f.w->windowHandle(), Qt::LeftButton, {}, inWindow);
+}
 } // namespace
 
 TEST(OptionsPanel, OkChecksTheSeparators) {
@@ -119,11 +121,12 @@ TEST(OptionsPanel, FieldsTakeSixCharactersAndSelectThemOnFocus) {
 
 TEST(OptionsPanel, TabOrderRunsRowByRowThenTheBoxes) {
     Form f;
-    const QList<QWidget*> order = {f.w->optRGBHeader, f.w->optRGBHHeader, f.w->optHSLHeader, f.w->optPaletteHeader,
-                                   f.w->optRGBSep,    f.w->optRGBHSep,    f.w->optHSLSep,    f.w->optPaletteSep,
-                                   f.w->optRGBFooter, f.w->optRGBHFooter, f.w->optHSLFooter, f.w->optPaletteFooter,
-                                   f.w->optRGBZeros,  f.w->optRGBHZeros,  f.w->optHSLZeros,  f.w->optPaletteVoid,
-                                   f.w->optHSLUnits};
+    const QList<QWidget*> order = {f.w->optRGBHeader,     f.w->optRGBHHeader, f.w->optHSLHeader,
+                                   f.w->optPaletteHeader, f.w->optRGBSep,     f.w->optRGBHSep,
+                                   f.w->optHSLSep,        f.w->optPaletteSep, f.w->optRGBFooter,
+                                   f.w->optRGBHFooter,    f.w->optHSLFooter,  f.w->optPaletteFooter,
+                                   f.w->optRGBZeros,      f.w->optRGBHZeros,  f.w->optHSLZeros,
+                                   f.w->optPaletteVoid,   f.w->optHSLUnits};
     for (int i = 0; i + 1 < order.size(); ++i)
         EXPECT_EQ(order[i]->nextInFocusChain(), order[i + 1]) << i;
 }
@@ -198,8 +201,9 @@ TEST(AboutPanel, OpensAndClosesByTheRules) {
                           : c.second == Title       ? f.centreOf(f.w->lTitle)
                           : c.second == Description ? f.centreOf(f.w->Desc)
                           : c.second == Icon        ? f.centreOf(f.w->rAboutIcon)
-                          : c.second == Link        ? f.centreOf(f.w->lLink)
-                                                    : f.at(f.w->rMainColor, QPoint(10, f.w->rMainColor->height() - 10));
+                          : c.second == Link
+                              ? f.centreOf(f.w->lLink)
+                              : f.at(f.w->rMainColor, QPoint(10, f.w->rMainColor->height() - 10));
         click(f, at);
         EXPECT_EQ(f.w->pnAbout->isVisible(), c.stillOpen);
         EXPECT_EQ(c.stillOpen ? veilOpen(f) : veilClosed(f), true);

@@ -152,6 +152,7 @@ QFont titleFont() {
 void TTintaroMain::BuildPanels() {
     BuildPaletteMenu();
     pmPalette->setStyleSheet(QString::fromLatin1(ControlStyle));
+    pmEdit->setStyleSheet(QString::fromLatin1(ControlStyle));
     openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
     // The panels sit on the veil: they take the pointer only while it does.

@@ -1,9 +1,12 @@
 // The mixer: the main colour area as a gradient from the main colour to one palette slot.
 #include "window/TintaroMain.h"
 
+#include "core/MixerBlend.h"
 #include "widgets/Badge.h"
+#include "widgets/Callout.h"
 #include "widgets/ColorArea.h"
 #include "widgets/ColorButton.h"
+#include "widgets/ScaledLayout.h"
 
 using namespace tintaro;
 
@@ -23,4 +26,55 @@ void TTintaroMain::rPaletteNum2DblClick() {
     rMainColor->setFillKind(ColorArea::FillKind::Solid);
     rPaletteNum2->setVisible(false);
     rPaletteNum2->setNumber(0);
+}
+
+void TTintaroMain::rMainColorMouseMove(QPointF Pos, qreal Width) {
+    const int slot = rPaletteNum2->number();
+    if (slot == 0)
+        return;
+    // The bubble's right edge, where its pointer is, stands 2 units left of the mouse and
+    // its top 8 units above it, in the window's design units.
+    const QRectF area = slResize->designRect(rMainColor);
+    const qreal toDesignX = Width > 0 ? area.width() / Width : 1;
+    const qreal toDesignY = rMainColor->height() > 0 ? area.height() / rMainColor->height() : 1;
+    const QRectF bubble = slResize->designRect(crInfo);
+    slResize->place(crInfo,
+                    QRectF(area.x() + Pos.x() * toDesignX - 112, area.y() + Pos.y() * toDesignY - 8,
+                           bubble.width(), bubble.height()));
+    GradientColor =
+        BlendAt(rMainColor->fillColor(), Palette[slot]->color(), float(Pos.x()), float(Width));
+    ShowColorInfo(GradientColor);
+}
+
+void TTintaroMain::rMainColorDblClick() {
+    if (pickRunning())
+        return;
+    if (rPaletteNum2->number() != 0) {
+        // A blend is always opaque; before the first pointer move there is none yet, and
+        // the nothing that stands for it is refused like black instead of being stored.
+        AddToPalette(GradientColor | EmptyColor);
+    } else {
+        AddToPalette(rMainColor->fillColor());
+    }
+}
+
+void TTintaroMain::rMainColorMouseEnter() {
+    if (pickRunning())
+        return; // the area belongs to the pick session
+    if (rPaletteNum2->number() != 0) {
+        crInfo->show();
+        crInfo->raise();
+    }
+}
+
+void TTintaroMain::rMainColorMouseLeave() {
+    if (pickRunning())
+        return; // the area belongs to the pick session
+    if (rPaletteNum2->number() != 0)
+        crInfo->hide();
+}
+
+// No pick session can run yet: the pick timer is not there.
+bool TTintaroMain::pickRunning() const {
+    return false;
 }

@@ -75,6 +75,7 @@ void TTintaroMain::BuildControls() {
     rBevelAbout->setDesignSize(QSizeF(588, 448));
     rBevelAbout->setHitTest(false);
     slResize->place(rBevelAbout, QRectF(0, 20, 588, 448));
+    BuildPanels(); // the options and About panels on the veil, the palette menu, the mixer
     sizeGrip = new SizeGrip(slResize);
     sizeGrip->setSizeRule(&TTintaroMain::SizeRule);
     slResize->place(sizeGrip, QRectF(566, 446, 22, 22));

@@ -72,6 +72,7 @@ void TTintaroMain::FormCreate() {
     if (s.gradient > 0 && s.gradient < 10 &&
         rMainColor->fillColor() != Palette[s.gradient]->color())
         SetMixerSlot(int(s.gradient));
+    loadOptions(s);
 }
 
 void TTintaroMain::FormClose() {
@@ -85,6 +86,7 @@ void TTintaroMain::FormClose() {
     // Written only while the mixer is on: otherwise the file keeps the slot of an earlier run.
     s.gradient = rPaletteNum2->number();
     s.isRGB = IsRGB;
+    saveOptions(s);
     if (!SaveSettingsFile(m_settingsPath.toStdString(), s)) {
         if (beep)
             beep();

@@ -1,8 +1,11 @@
 #include "window/TintaroMain.h"
 
 #include "widgets/ColorArea.h"
+#include "widgets/ColorEdit.h"
 
+#include <QCheckBox>
 #include <QIcon>
+#include <QRadioButton>
 
 TTintaroMain::TTintaroMain(const QString& settingsPath, QWidget* parent)
     : QWidget(parent), m_settingsPath(settingsPath.isEmpty() ? SettingsPath() : settingsPath) {
@@ -17,20 +20,19 @@ TTintaroMain::TTintaroMain(const QString& settingsPath, QWidget* parent)
 
 TTintaroMain::~TTintaroMain() = default;
 
+// The option controls are the settings: every copy reads them as they stand.
 tintaro::ClipboardOptions TTintaroMain::clipboardOptions() const {
-    const tintaro::Settings& s = m_settings;
+    const auto t = [](const tintaro::ColorEdit* ed) { return ed->text().toStdString(); };
     tintaro::ClipboardOptions o;
-    o.rgb = {s.rgbHeader, s.rgbSep, s.rgbFooter, s.rgbZeros};
-    o.rgbHex = {s.rgbhHeader, s.rgbhSep, s.rgbhFooter, s.rgbhZeros};
-    o.hsl = {s.hslHeader, s.hslSep, s.hslFooter, s.hslZeros};
-    o.hslUnits = false;
-    o.paletteHeader = s.paletteHeader;
-    o.paletteSep = s.paletteSep;
-    o.paletteFooter = s.paletteFooter;
-    o.paletteVoid = s.paletteVoid;
+    o.rgb = {t(optRGBHeader), t(optRGBSep), t(optRGBFooter), optRGBZeros->isChecked()};
+    o.rgbHex = {t(optRGBHHeader), t(optRGBHSep), t(optRGBHFooter), optRGBHZeros->isChecked()};
+    o.hsl = {t(optHSLHeader), t(optHSLSep), t(optHSLFooter), optHSLZeros->isChecked()};
+    o.hslUnits = optHSLUnits->isChecked();
+    o.paletteHeader = t(optPaletteHeader);
+    o.paletteSep = t(optPaletteSep);
+    o.paletteFooter = t(optPaletteFooter);
+    o.paletteVoid = optPaletteVoid->isChecked();
     return o;
 }
 
-bool TTintaroMain::zoom29() const {
-    return m_settings.zoom29;
-}
+bool TTintaroMain::zoom29() const { return optZoom29_25->isChecked(); }

@@ -13,6 +13,11 @@
 class QLabel;
 class QMenu;
 class QAction;
+class QCheckBox;
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+class QUrl;
 
 namespace tintaro {
 class ArrowSpinBox;
@@ -98,8 +103,58 @@ public:
     Callout* crInfo = nullptr;
 
     // Palette menu (palette/).
+    QMenu* pmPalette = nullptr;
+    QAction* mnCopyRGB = nullptr;
+    QAction* mnCopyRGBH = nullptr;
+    QAction* mnCopyHSL = nullptr;
+    QAction* mnCopyPalette = nullptr;
+    QAction* mnCopyPaletteH = nullptr;
+    QAction* mnSep1 = nullptr;
+    QAction* mnPasteRGB = nullptr;
+    QAction* mnPasteRGBH = nullptr;
+    QAction* mnPasteHSL = nullptr;
+    QAction* mnSep2 = nullptr;
+    QAction* mnReplace = nullptr;
+    QAction* mnDelete = nullptr;
+    QAction* mnEmpty = nullptr;
+    QAction* mnAddGradient = nullptr;
 
     // Options and About panels (window/Panels).
+    ScaledLayout* slPanels = nullptr; // the panels' layout on the veil rBevelAbout
+    Shape* pnOptions = nullptr;
+    QGroupBox* optGbFmt = nullptr;
+    ColorEdit* optRGBHeader = nullptr;
+    ColorEdit* optRGBHHeader = nullptr;
+    ColorEdit* optHSLHeader = nullptr;
+    ColorEdit* optPaletteHeader = nullptr;
+    ColorEdit* optRGBSep = nullptr;
+    ColorEdit* optRGBHSep = nullptr;
+    ColorEdit* optHSLSep = nullptr;
+    ColorEdit* optPaletteSep = nullptr;
+    ColorEdit* optRGBFooter = nullptr;
+    ColorEdit* optRGBHFooter = nullptr;
+    ColorEdit* optHSLFooter = nullptr;
+    ColorEdit* optPaletteFooter = nullptr;
+    QCheckBox* optRGBZeros = nullptr;
+    QCheckBox* optRGBHZeros = nullptr;
+    QCheckBox* optHSLZeros = nullptr;
+    QCheckBox* optPaletteVoid = nullptr;
+    QCheckBox* optHSLUnits = nullptr;
+    QLabel* loptHelp = nullptr;
+    QGroupBox* optGbZoom = nullptr;
+    QRadioButton* optZoom15_13 = nullptr;
+    QRadioButton* optZoom29_25 = nullptr;
+    QPushButton* cbOk = nullptr;
+    Shape* pnAbout = nullptr;
+    QLabel* lTitle = nullptr;
+    QLabel* rAboutIcon = nullptr;
+    QLabel* lInfo = nullptr;
+    QLabel* Desc = nullptr;
+    QLabel* lLink = nullptr;
+    // The product's web page, the only address the About panel opens.
+    static const char* const ProductPage;
+    // Opens an address in the browser; QDesktopServices::openUrl unless replaced (tests).
+    std::function<void(const QUrl&)> openUrl;
 
     // Pick session and magnifier (picker/).
 
@@ -140,8 +195,27 @@ public:
     bool zoom29() const;
 
     // Palette menu and mixer handlers (palette/).
+    // Sender: the slot the menu is opened on; it stays the menu's slot until the next opening.
+    void pmPalettePopup(ColorButton* Sender);
+    void mnCopyClick(QAction* Sender);
+    void mnCopyPaletteClick(QAction* Sender);
+    void mnPasteClick(QAction* Sender);
+    void mnReplaceClick();
+    void mnDeleteClick();
+    void mnEmptyClick();
+    void mnAddGradientClick();
+    // Pos in the area's own coordinates, Width its current width (both in pixels).
+    void rMainColorMouseMove(QPointF Pos, qreal Width);
+    void rMainColorDblClick();
+    void rMainColorMouseEnter();
+    void rMainColorMouseLeave();
 
     // Options and About panel handlers (window/Panels).
+    void cbOptionsClick();
+    void cbOkClick();
+    void rAboutClick();
+    void rBevelAboutClick();
+    void lLinkClick();
 
     // Pick session handlers (picker/).
 
@@ -166,7 +240,7 @@ private:
     std::array<tintaro::TAlphaColor, 9> paletteColors() const;
     bool ApplyColorToSlot(tintaro::TAlphaColor Value, ColorButton* Slot);
 
-    tintaro::Settings m_settings; // what the file held, and the options until they have controls
+    tintaro::Settings m_settings; // what the file held; the options live in their controls
 
     QString m_settingsPath;
     bool IsRGB = false;
@@ -182,8 +256,16 @@ private:
     bool m_dragging = false;
 
     // Palette menu and mixer state (palette/).
+    void BuildPaletteMenu();
+    // True while a pick session runs.
+    bool pickRunning() const;
+    ColorButton* m_menuSlot = nullptr; // the slot pmPalette was last opened on
 
     // Options and About state (window/Panels).
+    void BuildPanels();
+    void loadOptions(const tintaro::Settings& s);
+    void saveOptions(tintaro::Settings& s) const;
+    void setVeil(bool Open);
 
     // Pick session state (picker/).
 };

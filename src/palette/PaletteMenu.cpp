@@ -1,0 +1,171 @@
+// The palette's context menu: copy a slot or the whole palette as text, paste a colour into
+// a slot, replace, delete, empty the palette, and point the mixer at a slot.
+#include "window/TintaroMain.h"
+
+#include "core/ColorText.h"
+#include "widgets/Badge.h"
+#include "widgets/ColorArea.h"
+#include "widgets/ColorButton.h"
+#include "widgets/ScaledLayout.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+
+using namespace tintaro;
+
+namespace {
+// The text form a copy or paste item stands for: 1 RGB, 2 RGB Hexa, 0 HSL.
+int formOf(const QAction* item) {
+    return item ? item->data().toInt() : 1;
+}
+bool isHexForm(int form) {
+    return form == 2;
+}
+bool isRgbForm(int form) {
+    return form > 0;
+}
+} // namespace
+
+void TTintaroMain::BuildPaletteMenu() {
+    pmPalette = new QMenu(this);
+    pmPalette->setObjectName(QStringLiteral("pmPalette"));
+    struct Item {
+        QAction*& action;
+        const char* name;
+        int tag;
+        const char* text;
+        void (TTintaroMain::*handler)(QAction*);
+        void (TTintaroMain::*plain)();
+    };
+    const Item items[] = {
+        {mnCopyRGB, "mnCopyRGB", 1, "Copier (RGB)", &TTintaroMain::mnCopyClick, nullptr},
+        {mnCopyRGBH, "mnCopyRGBH", 2, "Copier (RGB Hexa)", &TTintaroMain::mnCopyClick, nullptr},
+        {mnCopyHSL, "mnCopyHSL", 0, "Copier (HSL)", &TTintaroMain::mnCopyClick, nullptr},
+        {mnCopyPalette, "mnCopyPalette", 1, "Copier la palette (RGB)",
+         &TTintaroMain::mnCopyPaletteClick, nullptr},
+        {mnCopyPaletteH, "mnCopyPaletteH", 2, "Copier la palette (RGB Hexa)",
+         &TTintaroMain::mnCopyPaletteClick, nullptr},
+        {mnSep1, "mnSep1", 0, nullptr, nullptr, nullptr},
+        {mnPasteRGB, "mnPasteRGB", 1, "Coller (RGB)", &TTintaroMain::mnPasteClick, nullptr},
+        {mnPasteRGBH, "mnPasteRGBH", 2, "Coller (RGB Hexa)", &TTintaroMain::mnPasteClick, nullptr},
+        {mnPasteHSL, "mnPasteHSL", 0, "Coller (HSL)", &TTintaroMain::mnPasteClick, nullptr},
+        {mnSep2, "mnSep2", 0, nullptr, nullptr, nullptr},
+        {mnReplace, "mnReplace", 0, "Remplacer", nullptr, &TTintaroMain::mnReplaceClick},
+        {mnDelete, "mnDelete", 0, "Supprimer", nullptr, &TTintaroMain::mnDeleteClick},
+        {mnEmpty, "mnEmpty", 0, "Vider la palette", nullptr, &TTintaroMain::mnEmptyClick},
+        {mnAddGradient, "mnAddGradient", 0, "Ajouter au mélangeur", nullptr,
+         &TTintaroMain::mnAddGradientClick},
+    };
+    for (const Item& item : items) {
+        QAction* action = item.text ? pmPalette->addAction(QString::fromUtf8(item.text))
+                                    : pmPalette->addSeparator();
+        action->setObjectName(QString::fromLatin1(item.name));
+        action->setData(item.tag);
+        item.action = action;
+        if (item.handler)
+            connect(action, &QAction::triggered, this,
+                    [this, action, h = item.handler] { (this->*h)(action); });
+        else if (item.plain)
+            connect(action, &QAction::triggered, this, item.plain);
+    }
+    for (int n = 1; n <= 9; ++n) {
+        ColorButton* slot = Palette[n];
+        connect(slot, &ColorButton::menuRequested, this, [this, slot](QPoint at) {
+            pmPalettePopup(slot);
+            pmPalette->popup(at);
+        });
+    }
+    // The mixer follows the pointer over the main colour area. The badges' layout covers the
+    // area: it must track the pointer too, or Qt drops the moves there instead of passing
+    // them on to the area.
+    slArea->setMouseTracking(true);
+    connect(rMainColor, &ColorArea::mouseMoved, this, &TTintaroMain::rMainColorMouseMove);
+    connect(rMainColor, &ColorArea::doubleClicked, this, &TTintaroMain::rMainColorDblClick);
+    connect(rMainColor, &ColorArea::entered, this, &TTintaroMain::rMainColorMouseEnter);
+    connect(rMainColor, &ColorArea::left, this, &TTintaroMain::rMainColorMouseLeave);
+}
+
+void TTintaroMain::pmPalettePopup(ColorButton* Sender) {
+    m_menuSlot = Sender;
+    const TAlphaColor main = rMainColor->fillColor();
+    const bool mixerSlot = rPaletteNum2->number() == Sender->tag();
+    mnDelete->setEnabled(Sender->color() != EmptyColor);
+    mnReplace->setEnabled(rPaletteNum->number() == 0 && !mixerSlot);
+    mnAddGradient->setEnabled(Sender->color() != main && !mixerSlot);
+    mnEmpty->setEnabled(false);
+    for (int n = 1; n <= 9; ++n)
+        if (Palette[n]->color() != EmptyColor) {
+            mnEmpty->setEnabled(true);
+            break;
+        }
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const bool text = data && data->hasText();
+    for (QAction* paste : {mnPasteRGB, mnPasteRGBH, mnPasteHSL})
+        paste->setEnabled(text);
+}
+
+void TTintaroMain::mnCopyClick(QAction* Sender) {
+    if (!m_menuSlot)
+        return;
+    const int form = formOf(Sender);
+    setMessage({});
+    QGuiApplication::clipboard()->setText(QString::fromStdString(
+        BuildColorText(m_menuSlot->color(), isHexForm(form), isRgbForm(form), clipboardOptions())));
+}
+
+void TTintaroMain::mnCopyPaletteClick(QAction* Sender) {
+    setMessage({});
+    QGuiApplication::clipboard()->setText(QString::fromStdString(
+        PaletteText(paletteColors(), isHexForm(formOf(Sender)), clipboardOptions())));
+}
+
+void TTintaroMain::mnPasteClick(QAction* Sender) {
+    if (!m_menuSlot)
+        return;
+    const QString text = ReadClipboardText();
+    if (text.isEmpty())
+        return;
+    const int form = formOf(Sender);
+    ApplyColorText(text, isHexForm(form), isRgbForm(form), m_menuSlot);
+}
+
+void TTintaroMain::mnReplaceClick() {
+    if (!m_menuSlot)
+        return;
+    setMessage({});
+    m_menuSlot->setColor(rMainColor->fillColor());
+    SetPaletteNum(m_menuSlot->color() == EmptyColor ? 0 : m_menuSlot->tag());
+}
+
+void TTintaroMain::mnDeleteClick() {
+    if (!m_menuSlot)
+        return;
+    setMessage({});
+    m_menuSlot->setColor(EmptyColor);
+    const int tag = m_menuSlot->tag();
+    if (tag == rPaletteNum->number()) {
+        SetPaletteNum(0);
+    } else if (tag == rPaletteNum2->number()) {
+        // The mixer stays on the emptied slot and blends with black, unless black is the
+        // main colour too: then there is nothing left to blend.
+        if (rMainColor->fillColor() == EmptyColor)
+            rPaletteNum2DblClick();
+        else
+            rMainColor->setGradientEnd(EmptyColor);
+    }
+}
+
+void TTintaroMain::mnEmptyClick() {
+    for (int n = 1; n <= 9; ++n)
+        Palette[n]->setColor(EmptyColor);
+    SetPaletteNum(0);
+    rPaletteNum2DblClick();
+}
+
+void TTintaroMain::mnAddGradientClick() {
+    if (m_menuSlot)
+        SetMixerSlot(m_menuSlot->tag());
+}

@@ -1,0 +1,411 @@
+// The options panel (the clipboard formats and the capture size) and the About panel, both
+// over the working area under a translucent veil that keeps the pointer off the controls
+// below while one of them is open.
+#include "window/TintaroMain.h"
+
+#include "widgets/ColorEdit.h"
+#include "widgets/CornerButton.h"
+#include "widgets/DropShadow.h"
+#include "widgets/Glow.h"
+#include "widgets/ScaledLayout.h"
+#include "widgets/Shape.h"
+#include "widgets/TitleBarButton.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QGraphicsDropShadowEffect>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSysInfo>
+#include <QTimer>
+#include <QUrl>
+
+#include <functional>
+
+using namespace tintaro;
+
+const char* const TTintaroMain::ProductPage = "https://tintaro.org/";
+
+namespace {
+constexpr QRgb VeilOpen = 0x80E0E0E0;
+constexpr QRgb VeilClosed = 0x00000000;
+constexpr QRgb PanelFill = 0xFFE0E0E0;
+constexpr QRgb PanelStroke = 0xFF484848;
+constexpr QRgb HelpColor = 0xFF00008B;
+constexpr DropShadow PanelShadow{4, 45, 0.2, 0.5};
+constexpr DropShadow TitleShadow{3, 45, 0.15, 0.7};
+
+// Group boxes, check boxes, radio buttons and menus share one look.
+const char* const ControlStyle = R"(
+QGroupBox { border: 1px solid #A0A0A0; border-radius: 3px; margin-top: 0.6em; }
+QGroupBox::title { subcontrol-origin: margin; left: 7px; padding: 0 3px; }
+QCheckBox::indicator, QRadioButton::indicator {
+    width: 11px; height: 11px; border: 1px solid #7A7A7A; background: #FFFFFF; }
+QCheckBox::indicator { border-radius: 2px; }
+QRadioButton::indicator { border-radius: 6px; }
+QCheckBox::indicator:hover, QRadioButton::indicator:hover { border-color: #388FFF; }
+QCheckBox::indicator:checked { background: #388FFF; border-color: #1F6FD8; }
+QRadioButton::indicator:checked {
+    background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5,
+                                stop:0 #388FFF, stop:0.55 #388FFF, stop:0.65 #FFFFFF);
+    border-color: #388FFF; }
+QMenu { background: #F4F4F4; border: 1px solid #A0A0A0; padding: 2px; }
+QMenu::item { padding: 3px 22px 3px 18px; color: #000000; }
+QMenu::item:selected { background: #8EC2E4; }
+QMenu::item:disabled { color: #A0A0A0; }
+QMenu::separator { height: 1px; background: #A0A0A0; margin: 3px 4px; }
+)";
+
+// Runs a function for every event of one object; true from it stops the event there.
+class EventHook final : public QObject {
+public:
+    EventHook(QObject* target, std::function<bool(QEvent*)> handler)
+        : QObject(target), m_handler(std::move(handler)) {
+        target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return m_handler(event); }
+
+private:
+    std::function<bool(QEvent*)> m_handler;
+};
+
+// A layout of design size that always covers its host widget.
+ScaledLayout* layoutOn(QWidget* host, QSizeF design) {
+    auto* layout = new ScaledLayout(design, host);
+    layout->setGeometry(host->rect());
+    new EventHook(host, [host, layout](QEvent* e) {
+        if (e->type() == QEvent::Resize)
+            layout->setGeometry(host->rect());
+        return false;
+    });
+    return layout;
+}
+
+QFont pixelFont(int px, bool bold = false) {
+    QFont font;
+    font.setPixelSize(px);
+    font.setBold(bold);
+    return font;
+}
+
+QLabel* plainLabel(const QString& text, QWidget* parent, const QFont& font) {
+    auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(font);
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return l;
+}
+
+// A panel: a light grey rectangle with a dark outline and a soft shadow. The shadow comes
+// from a twin drawn just below it, which shows and hides with it, so the panel's own
+// controls are painted without an effect in between.
+Shape* panel(ScaledLayout* on, QRectF rect) {
+    auto* twin = new Shape(on);
+    twin->setFill(QColor::fromRgba(PanelFill));
+    twin->setHitTest(false);
+    auto* shadow = new QGraphicsDropShadowEffect(twin);
+    applyDropShadow(*shadow, PanelShadow, 1);
+    twin->setGraphicsEffect(shadow);
+    on->place(twin, rect);
+    auto* p = new Shape(on);
+    p->setFill(QColor::fromRgba(PanelFill));
+    p->setStroke(QColor::fromRgba(PanelStroke), 1);
+    on->place(p, rect);
+    twin->hide();
+    p->hide();
+    new EventHook(p, [twin, shadow, on](QEvent* e) {
+        if (e->type() == QEvent::Show || e->type() == QEvent::Hide) {
+            twin->setVisible(e->type() == QEvent::Show);
+        } else if (e->type() == QEvent::Resize) {
+            applyDropShadow(*shadow, PanelShadow, std::min(on->widthFactor(), on->heightFactor()));
+        }
+        return false;
+    });
+    return p;
+}
+
+QFont titleFont() {
+    const QStringList installed = QFontDatabase::families();
+    QFont font;
+    font.setStyleHint(QFont::Monospace);
+    font.setFamily(QStringLiteral("monospace"));
+    for (const char* f : {"Cascadia Code", "Fira Code"})
+        if (installed.contains(QString::fromLatin1(f), Qt::CaseInsensitive)) {
+            font.setFamily(QString::fromLatin1(f));
+            break;
+        }
+    font.setPixelSize(28);
+    font.setBold(true);
+    font.setItalic(true);
+    return font;
+}
+} // namespace
+
+void TTintaroMain::BuildPanels() {
+    BuildPaletteMenu();
+    pmPalette->setStyleSheet(QString::fromLatin1(ControlStyle));
+    pmEdit->setStyleSheet(QString::fromLatin1(ControlStyle));
+    openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+
+    // The panels sit on the veil: they take the pointer only while it does.
+    slPanels = layoutOn(rBevelAbout, QSizeF(588, 448));
+    slPanels->setStyleSheet(QString::fromLatin1(ControlStyle));
+    connect(rBevelAbout, &Shape::clicked, this, &TTintaroMain::rBevelAboutClick);
+
+    // Options.
+    pnOptions = panel(slPanels, QRectF(141, 85, 402, 270));
+    pnOptions->setObjectName(QStringLiteral("pnOptions"));
+    ScaledLayout* options = layoutOn(pnOptions, QSizeF(402, 270));
+    const QFont plain = pixelFont(12);
+    const QFont bold = pixelFont(12, true);
+    const QFont small = pixelFont(11);
+
+    optGbFmt = new QGroupBox(QStringLiteral("Formats de copie dans le presse-papiers"), options);
+    optGbFmt->setFont(plain);
+    options->place(optGbFmt, QRectF(8, 10, 385, 189));
+    ScaledLayout* grid = layoutOn(optGbFmt, QSizeF(385, 189));
+    const std::pair<const char*, qreal> headers[] = {
+        {"RGB", 91}, {"RGB Hexa", 154}, {"HSL", 244}, {"Palette", 310}};
+    for (auto [text, x] : headers)
+        grid->place(plainLabel(QString::fromLatin1(text), grid, bold), QRectF(x, 15, 70, 17));
+    const std::pair<const char*, qreal> rows[] = {
+        {"Préfixes", 37}, {"Séparateurs", 68}, {"Suffixes", 100}, {"Avec zéros", 131}};
+    for (auto [text, y] : rows)
+        grid->place(plainLabel(QString::fromUtf8(text), grid, plain), QRectF(8, y + 2, 76, 17));
+
+    ColorEdit** fields[3][4] = {
+        {&optRGBHeader, &optRGBHHeader, &optHSLHeader, &optPaletteHeader},
+        {&optRGBSep, &optRGBHSep, &optHSLSep, &optPaletteSep},
+        {&optRGBFooter, &optRGBHFooter, &optHSLFooter, &optPaletteFooter},
+    };
+    const qreal columnX[4] = {84, 159, 235, 309};
+    const qreal rowY[3] = {37, 68, 100};
+    QWidget* previous = nullptr;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) {
+            auto* ed = new ColorEdit(grid);
+            ed->setMaxLength(6);
+            ed->setFont(plain);
+            ed->setContextMenuPolicy(Qt::DefaultContextMenu);
+            // The whole text is selected when the field gets the focus, also by a click.
+            new EventHook(ed, [ed](QEvent* e) {
+                if (e->type() == QEvent::FocusIn)
+                    QTimer::singleShot(0, ed, [ed] { ed->selectAll(); });
+                return false;
+            });
+            grid->place(ed, QRectF(columnX[c], rowY[r], 46, 22));
+            *fields[r][c] = ed;
+            if (previous)
+                setTabOrder(previous, ed);
+            previous = ed;
+        }
+
+    auto check = [&](QCheckBox*& box, const QString& text, QRectF at) {
+        box = new QCheckBox(text, grid);
+        box->setFont(plain);
+        grid->place(box, at);
+        setTabOrder(previous, box);
+        previous = box;
+    };
+    check(optRGBZeros, {}, QRectF(89, 130, 26, 19));
+    check(optRGBHZeros, {}, QRectF(163, 130, 26, 19));
+    check(optHSLZeros, {}, QRectF(239, 130, 26, 19));
+    check(optPaletteVoid, QStringLiteral("Ignorer\nles vides"),
+          QRectF(309, 130, 72, 30)); // a little wider than 63 for wider fonts
+    optPaletteVoid->setFont(small);
+    optPaletteVoid->setAccessibleName(QStringLiteral("Ignorer les vides"));
+    check(optHSLUnits, QStringLiteral("Unités"), QRectF(239, 157, 53, 19));
+    for (QCheckBox* box : {optRGBZeros, optRGBHZeros, optHSLZeros})
+        new Glow(box);
+
+    // Backslash and letter as typed in the fields, not control characters.
+    loptHelp = plainLabel(QStringLiteral("\\t : tabulation,  \\r : retour ligne"), grid, small);
+    loptHelp->setStyleSheet(QStringLiteral("color: #00008B"));
+    Q_UNUSED(HelpColor);
+    // Wider than 163 units so the whole line shows in fonts wider than the usual one; it
+    // still ends before the "Unités" box.
+    grid->place(loptHelp, QRectF(11, 160, 224, 17));
+
+    optGbZoom = new QGroupBox(QStringLiteral("Pixels de capture"), options);
+    optGbZoom->setFont(plain);
+    options->place(optGbZoom, QRectF(8, 213, 164, 46));
+    ScaledLayout* zoom = layoutOn(optGbZoom, QSizeF(164, 46));
+    optZoom15_13 = new QRadioButton(QStringLiteral("15 x 13"), zoom);
+    optZoom29_25 = new QRadioButton(QStringLiteral("29 x 25"), zoom);
+    optZoom15_13->setChecked(true);
+    for (QRadioButton* radio : {optZoom15_13, optZoom29_25}) {
+        radio->setFont(plain);
+        setTabOrder(previous, radio);
+        previous = radio;
+    }
+    zoom->place(optZoom15_13, QRectF(14, 16, 62, 19));
+    zoom->place(optZoom29_25, QRectF(91, 16, 61, 19));
+
+    cbOk = new QPushButton(QStringLiteral("Ok"), options);
+    cbOk->setFont(plain);
+    cbOk->setCursor(Qt::PointingHandCursor);
+    options->place(cbOk, QRectF(329, 233, 50, 22));
+    setTabOrder(previous, cbOk);
+    connect(cbOk, &QPushButton::clicked, this, &TTintaroMain::cbOkClick);
+    connect(cbOptions, &CornerButton::clicked, this, &TTintaroMain::cbOptionsClick);
+
+    // About.
+    pnAbout = panel(slPanels, QRectF((588 - 272) / 2.0, (448 - 208) / 2.0, 272, 208));
+    pnAbout->setObjectName(QStringLiteral("pnAbout"));
+    // A click on the panel outside the link closes it, as a click on the veil does.
+    connect(pnAbout, &Shape::clicked, this, &TTintaroMain::rBevelAboutClick);
+    ScaledLayout* about = layoutOn(pnAbout, QSizeF(272, 208));
+
+    lTitle = plainLabel(QStringLiteral("Tintaro"), about, titleFont());
+    lTitle->setAlignment(Qt::AlignCenter);
+    lTitle->setStyleSheet(QStringLiteral("color: #4169E1"));
+    auto* titleShadow = new QGraphicsDropShadowEffect(lTitle);
+    applyDropShadow(*titleShadow, TitleShadow, 1);
+    lTitle->setGraphicsEffect(titleShadow);
+    about->place(lTitle, QRectF(15, 8, 236, 30));
+
+    rAboutIcon = plainLabel({}, about, plain);
+    rAboutIcon->setPixmap(QPixmap(QStringLiteral(":/icons/tintaro-256.png")));
+    rAboutIcon->setScaledContents(true);
+    about->place(rAboutIcon, QRectF(15, 44, 80, 80));
+
+    lInfo = plainLabel({}, about, bold);
+    lInfo->setAlignment(Qt::AlignCenter);
+    about->place(lInfo, QRectF(103, 46, 148, 80));
+
+    Desc = plainLabel(
+        QStringLiteral("Cet utilitaire permet de récupérer des couleurs à l'écran ou d'en "
+                       "créer pour être utilisées dans d'autres programmes."),
+        about, plain);
+    Desc->setWordWrap(true);
+    Desc->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    about->place(Desc, QRectF(10, 130, 252, 50));
+
+    lLink = plainLabel(QString::fromLatin1(ProductPage), about, pixelFont(14));
+    lLink->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    lLink->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lLink->setStyleSheet(QStringLiteral("color: #4169E1"));
+    lLink->setCursor(Qt::PointingHandCursor);
+    about->place(lLink, QRectF(0, 182, 272, 22));
+    // The link keeps its clicks: they open the page and never reach the panel.
+    new EventHook(lLink, [this](QEvent* e) {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            return true;
+        case QEvent::MouseButtonRelease: {
+            auto* m = static_cast<QMouseEvent*>(e);
+            if (m->button() == Qt::LeftButton && lLink->rect().contains(m->position().toPoint()))
+                lLinkClick();
+            return true;
+        }
+        default:
+            return false;
+        }
+    });
+    connect(rAbout, &TitleBarButton::clicked, this, &TTintaroMain::rAboutClick);
+}
+
+void TTintaroMain::setVeil(bool Open) {
+    rBevelAbout->setFill(QColor::fromRgba(Open ? VeilOpen : VeilClosed));
+    rBevelAbout->setHitTest(Open);
+}
+
+void TTintaroMain::cbOptionsClick() {
+    setVeil(true);
+    pnOptions->show();
+}
+
+void TTintaroMain::cbOkClick() {
+    const bool rgbEmpty = optRGBSep->text().isEmpty();
+    const bool hslEmpty = optHSLSep->text().isEmpty();
+    const bool hexWrong = optRGBHSep->text().isEmpty() && !optRGBHZeros->isChecked();
+    SetErrorGlow(optRGBSep, rgbEmpty);
+    SetErrorGlow(optHSLSep, hslEmpty);
+    SetErrorGlow(optRGBHSep, hexWrong);
+    SetErrorGlow(optRGBHZeros, hexWrong);
+    if (!rgbEmpty && !hslEmpty && !hexWrong) {
+        pnOptions->hide();
+        setVeil(false);
+    } else {
+        setMessage(QStringLiteral("Options invalides"));
+    }
+}
+
+void TTintaroMain::rAboutClick() {
+    if (pnAbout->isVisibleTo(this)) {
+        rBevelAboutClick();
+    } else if (!pnOptions->isVisibleTo(this)) {
+        // Rebuilt at each opening. The system line names the platform the program runs on.
+        lInfo->setText(QStringLiteral("Utilitaire gratuit\nVersion 1.0\n") +
+                       QStringLiteral("Linux ") + QString::number(QSysInfo::WordSize) +
+                       QStringLiteral(" bits") + QStringLiteral("\n") +
+                       QStringLiteral("Décembre 2024") + QStringLiteral("\n") +
+                       QStringLiteral("Par l'équipe Tintaro"));
+        setVeil(true);
+        pnAbout->show();
+    }
+}
+
+void TTintaroMain::rBevelAboutClick() {
+    if (!pnAbout->isVisibleTo(this))
+        return;
+    setVeil(false);
+    pnAbout->hide();
+}
+
+void TTintaroMain::lLinkClick() {
+    if (openUrl)
+        openUrl(QUrl(QString::fromLatin1(ProductPage)));
+}
+
+void TTintaroMain::loadOptions(const Settings& s) {
+    const auto q = [](const std::string& t) { return QString::fromStdString(t); };
+    optRGBHeader->setText(q(s.rgbHeader));
+    optRGBSep->setText(q(s.rgbSep));
+    optRGBFooter->setText(q(s.rgbFooter));
+    optRGBZeros->setChecked(s.rgbZeros);
+    optRGBHHeader->setText(q(s.rgbhHeader));
+    optRGBHSep->setText(q(s.rgbhSep));
+    optRGBHFooter->setText(q(s.rgbhFooter));
+    optRGBHZeros->setChecked(s.rgbhZeros);
+    optHSLHeader->setText(q(s.hslHeader));
+    optHSLSep->setText(q(s.hslSep));
+    optHSLFooter->setText(q(s.hslFooter));
+    optHSLZeros->setChecked(s.hslZeros);
+    optHSLUnits->setChecked(false);
+    optPaletteHeader->setText(q(s.paletteHeader));
+    optPaletteSep->setText(q(s.paletteSep));
+    optPaletteFooter->setText(q(s.paletteFooter));
+    optPaletteVoid->setChecked(s.paletteVoid);
+    (s.zoom29 ? optZoom29_25 : optZoom15_13)->setChecked(true);
+}
+
+void TTintaroMain::saveOptions(Settings& s) const {
+    const auto t = [](const ColorEdit* ed) { return ed->text().toStdString(); };
+    s.rgbHeader = t(optRGBHeader);
+    s.rgbSep = t(optRGBSep);
+    s.rgbFooter = t(optRGBFooter);
+    s.rgbZeros = optRGBZeros->isChecked();
+    s.rgbhHeader = t(optRGBHHeader);
+    s.rgbhSep = t(optRGBHSep);
+    s.rgbhFooter = t(optRGBHFooter);
+    s.rgbhZeros = optRGBHZeros->isChecked();
+    s.hslHeader = t(optHSLHeader);
+    s.hslSep = t(optHSLSep);
+    s.hslFooter = t(optHSLFooter);
+    s.hslZeros = optHSLZeros->isChecked();
+    s.paletteHeader = t(optPaletteHeader);
+    s.paletteSep = t(optPaletteSep);
+    s.paletteFooter = t(optPaletteFooter);
+    s.paletteVoid = optPaletteVoid->isChecked();
+    s.zoom29 = optZoom29_25->isChecked();
+}

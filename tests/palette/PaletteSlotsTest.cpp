@@ -1,0 +1,102 @@
+// The nine slots: adding a colour, the info bubble over a slot, and a double-click on a slot.
+#include "FormFixture.h"
+
+#include "widgets/Badge.h"
+#include "widgets/Callout.h"
+#include "widgets/ColorArea.h"
+#include "widgets/ScaledLayout.h"
+
+using namespace fixture;
+using tintaro::TAlphaColor;
+
+TEST(PaletteSlots, AddToPalette) {
+    const tintaro::Settings full =
+        Saved({0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004, 0xFF000005, 0xFF000006, 0xFF000007,
+               0xFF000008, 0xFF000009});
+    struct Case {
+        const char* what;
+        tintaro::Settings saved;
+        TAlphaColor added;
+        int filled; // 0: nothing changes
+        QString message;
+        int badge;
+    };
+    const Case cases[] = {
+        {"first empty slot", Saved({Red, Black, Green}), Blue, 2, "", 0},
+        {"held by slot 7 while slot 2 is empty",
+         Saved({Red, Black, Green, Red + 1, Red + 2, Red + 3, Blue}), Blue, 0,
+         QStringLiteral("Couleur déjà dans la palette (7)"), 0},
+        {"black", Saved({Red}), Black, 0,
+         QStringLiteral("Couleur noire pas affectable à la palette"), 0},
+        {"a full palette lacking it", full, Blue, 0,
+         QStringLiteral("Plus de place dans la palette"), 0},
+        {"a full palette holding it", full, 0xFF000009, 0,
+         QStringLiteral("Couleur déjà dans la palette (9)"), 0},
+        {"the main colour: the badge shows its slot", Saved({Red}, Orange), Orange, 2, "", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form f(c.saved);
+        f.w->lMessage->setText(QStringLiteral("x"));
+        f.w->AddToPalette(c.added);
+        for (int n = 1; n <= 9; ++n) {
+            EXPECT_EQ(f.slot(n), n == c.filled ? c.added : c.saved.palette[n - 1]) << n;
+        }
+        EXPECT_EQ(f.w->message(), c.message);
+        EXPECT_EQ(f.w->rPaletteNum->number(), c.badge);
+    }
+}
+
+TEST(PaletteSlots, BubbleOverASlot) {
+    Form f(Saved({Orange}));
+    ASSERT_TRUE(f.show());
+    struct Case {
+        int slot;
+        QString text;
+        qreal height;
+    };
+    for (const Case& c : {Case{1, QString::fromUtf8("FF 80 00\r\n255, 128, 0\r\n30° 100% 50%"), 50},
+                          Case{4, QStringLiteral("Vide"), 28}}) {
+        QTest::mouseMove(f.w->windowHandle(), f.at(f.w->rMainColor, QPoint(200, 200)));
+        QTest::mouseMove(f.w->windowHandle(), f.centreOf(f.w->Palette[c.slot]));
+        EXPECT_TRUE(f.w->crInfo->isVisible());
+        EXPECT_EQ(f.w->crInfo->text(), c.text);
+        // Its pointer 10 units inside the slot's left edge.
+        EXPECT_EQ(f.w->slResize->designRect(f.w->crInfo),
+                  QRectF(130 + 51 * (c.slot - 1) - 100, 50, 110, c.height));
+        QTest::mouseMove(f.w->windowHandle(), f.at(f.w->rMainColor, QPoint(200, 200)));
+        EXPECT_FALSE(f.w->crInfo->isVisible());
+    }
+}
+
+TEST(PaletteSlots, DoubleClickMakesTheSlotTheMainColour) {
+    struct Case {
+        const char* what;
+        tintaro::Settings saved;
+        int slot;
+        TAlphaColor mainAfter;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a colour", Saved({Red, Green}, Orange), 2, Green, ""},
+        {"an empty slot gives black", Saved({Red}, Orange), 3, Black, ""},
+        {"the main colour's slot", Saved({Red, Orange}, Orange), 2, Orange,
+         QStringLiteral("Couleur déjà affectée")},
+        {"the mixer's slot", Saved({Red, Green}, Orange, 2), 2, Orange,
+         QStringLiteral("Couleur du mélangeur")},
+        {"the mixer's empty slot", Saved({Red}, Orange, 3), 3, Orange,
+         QStringLiteral("Couleur du mélangeur")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form f(c.saved);
+        ASSERT_TRUE(f.show());
+        f.w->lMessage->setText(QStringLiteral("x"));
+        QTest::mouseDClick(f.w->windowHandle(), Qt::LeftButton, {},
+                           f.centreOf(f.w->Palette[c.slot]));
+        EXPECT_EQ(f.w->mainColor(), c.mainAfter);
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(f.w->message(), c.message);
+        }
+    }
+}

@@ -102,7 +102,7 @@ public:
     // Options and About panels (window/Panels).
 
     // Pick session and magnifier (picker/).
-    class QTimer* tPick = nullptr; // the 100 ms tick of a pick session; runs exactly during one
+    class QTimer* tPick = nullptr;   // the 100 ms tick of a pick session; runs exactly during one
     ScaledLayout* slMask = nullptr;  // over the editor column during a session
     Shape* rHelp = nullptr;          // the key legend's background, on slMask
     QLabel* lHelp = nullptr;         // the key legend

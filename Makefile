@@ -36,9 +36,11 @@ test:
 bench:
 	@scripts/install-deps build bench
 	@cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DTINTARO_BENCH=ON \
-	    -DTINTARO_WITH_GUI=OFF >/dev/null
+	    -DTINTARO_WITH_GUI=ON >/dev/null
 	@cmake --build $(BENCH_BUILD)
-	@for b in $(BENCH_BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+	@for b in $(BENCH_BUILD)/bench/bench_*; do [ -f $$b ] || continue; echo "== $$b"; $$b; done
+	@for b in $(BENCH_BUILD)/bench/guibench_*; do [ -f $$b ] || continue; echo "== $$b"; \
+	    scripts/with-xvfb $$b; done
 
 fuzz:
 	@scripts/install-deps build fuzz

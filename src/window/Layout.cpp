@@ -67,6 +67,7 @@ void TTintaroMain::BuildControls() {
     BuildFrame();
     BuildEditor();
     BuildPalette();
+    BuildPicker();
     // The frame of the working area and the veil of the panels lie above the controls;
     // the size grip above everything, so it works in every state.
     rBevelAbout = new Shape(slResize);

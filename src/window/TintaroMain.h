@@ -157,6 +157,12 @@ public:
     std::function<void(const QUrl&)> openUrl;
 
     // Pick session and magnifier (picker/).
+    class QTimer* tPick = nullptr;   // the 100 ms tick of a pick session; runs exactly during one
+    ScaledLayout* slMask = nullptr;  // over the editor column during a session
+    Shape* rHelp = nullptr;          // the key legend's background, on slMask
+    QLabel* lHelp = nullptr;         // the key legend
+    ScaledLayout* slMaskP = nullptr; // over the palette row during a session
+    QWidget* rCenter = nullptr;      // the frame around the pointer's magnified pixel, on slArea
 
     // Handlers, named after the control and the event.
     void SetMainColor(tintaro::TAlphaColor Value, bool UpdateTracks);
@@ -218,6 +224,23 @@ public:
     void lLinkClick();
 
     // Pick session handlers (picker/).
+    void cbPickClick();
+    void tPickTimer();
+    void optZoomChange();
+    // The key capture hands each press of one of the six keys here; it is acted on at the
+    // next tick.
+    void KeyboardHookProc(quint32 Key);
+    // The session's part of the pointer entering and leaving the colour area.
+    void PickMouseEnter();
+    void PickMouseLeave();
+    bool pickRunning() const;
+    // The picker's platform objects and capture values (tests hand in fakes before the first
+    // session).
+    struct TPickSession& pickSession();
+    tintaro::TAlphaColor saveMainColor() const { return SaveMainColor; }
+    bool fixedPick() const { return FixedPick; }
+    // Shows the error of a start that could not take the keys; QMessageBox::critical if unset.
+    std::function<void(const QString& Text)> criticalBox;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -268,4 +291,9 @@ private:
     void setVeil(bool Open);
 
     // Pick session state (picker/).
+    void BuildPicker();
+    void StopPick();
+    void CaptureStep();
+    quint32 PickKey = 0; // the last key taken that no tick has handled yet; 0 for none
+    std::shared_ptr<struct TPickSession> m_pick;
 };

@@ -1,0 +1,161 @@
+// The window's pick session on a real X server: the colour taken from a known picture on the
+// root window, and the six keys taken from the focused window of another client and given back.
+#include "X11Support.h"
+#include "XClient.h"
+
+#include "widgets/ColorButton.h"
+#include "widgets/CornerButton.h"
+#include "window/TintaroMain.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using tintaro::TAlphaColor;
+
+constexpr int screenWidth = 1920;
+constexpr int screenHeight = 1080;
+constexpr TAlphaColor before = 0xFF123456; // the main colour before each session
+const QRect otherWindow(850, 450, 200, 150);
+
+// Every pixel of the root has its own colour.
+QRgb rootAt(int x, int y) {
+    return qRgb(x & 0xff, y & 0xff, ((x >> 8) << 4) | (y >> 8));
+}
+
+class X11Pick : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_painter = std::make_unique<XClient>();
+        s_painted = s_painter->connected() && s_painter->paintRoot(rootAt);
+    }
+    static void TearDownTestSuite() { s_painter.reset(); }
+
+    void SetUp() override {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
+            << "run through scripts/with-xvfb";
+        ASSERT_TRUE(s_painted) << "could not paint the root window";
+        m_form = std::make_unique<TTintaroMain>(m_dir.filePath(QStringLiteral("t.ini")));
+        m_form->criticalBox = [this](const QString& text) { m_boxes << text; };
+        m_form->move(400, 300);
+        m_form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
+        m_form->SetMainColor(before, true);
+        ASSERT_TRUE(m_other.connected());
+        ASSERT_TRUE(m_other.openFocusedWindow(otherWindow));
+    }
+
+    void TearDown() override {
+        if (m_form && m_form->pickRunning())
+            m_form->cbPick->click();
+    }
+
+    static bool pointAt(int x, int y) {
+        return xdotool({"mousemove", QString::number(x), QString::number(y)});
+    }
+
+    // Presses a key on the desktop, waits until the session has acted on it, then lets the
+    // key go.
+    ::testing::AssertionResult pressActed(const char* key, const std::function<bool()>& acted) {
+        if (!xdotool({"keydown", QString::fromLatin1(key)}))
+            return ::testing::AssertionFailure() << "xdotool failed";
+        const bool done = QTest::qWaitFor(acted, 3000);
+        syncQtConnection();
+        if (!xdotool({"keyup", QString::fromLatin1(key)}))
+            return ::testing::AssertionFailure() << "xdotool failed";
+        if (!done)
+            return ::testing::AssertionFailure() << "the session did not act on " << key;
+        return ::testing::AssertionSuccess();
+    }
+
+    // A press of Tab reaches the focused window: nothing of ours holds the keys any more.
+    bool tabReachesTheFocusedWindow() {
+        return xdotool({"key", "Tab"}) && m_other.waitForKey(true, m_other.keycodeOf(0xff09));
+    }
+
+    static inline std::unique_ptr<XClient> s_painter;
+    static inline bool s_painted = false;
+    QTemporaryDir m_dir;
+    XClient m_other;
+    std::unique_ptr<TTintaroMain> m_form;
+    QStringList m_boxes;
+};
+
+TEST_F(X11Pick, TheColourTakenIsThePixelUnderThePointer) {
+    const int r = screenWidth - 1, b = screenHeight - 1;
+    const QPoint points[] = {{0, 0},     {r, 0},      {0, b},    {r, b},   {960, 0},
+                             {0, 540},   {r, 540},    {960, b},  {1, 1},   {r - 1, b - 1},
+                             {300, 200}, {1700, 900}, {7, 1000}, {1913, 6}};
+    m_form->cbPick->click();
+    ASSERT_TRUE(m_form->pickRunning()) << m_boxes.join(QLatin1Char('\n')).toStdString();
+    for (const QPoint& p : points) {
+        SCOPED_TRACE(testing::Message() << p.x() << "," << p.y());
+        ASSERT_TRUE(pointAt(p.x(), p.y()));
+        m_form->tPickTimer();
+        EXPECT_EQ(m_form->mainColor(), rootAt(p.x(), p.y()) | 0xFF000000u);
+    }
+}
+
+// Each key pressed while another client's window has the focus: the session acts on it, that
+// window sees only the release, and once the session is over the keys are its own again.
+TEST_F(X11Pick, TheSixKeysReachTheSessionAndComeBackAfterIt) {
+    struct Case {
+        const char* key;
+        xcb_keysym_t sym; // 0: keycode 49, left of the digit 1
+        bool ends;
+    };
+    const Case cases[] = {{"Escape", 0xff1b, true},    {"Return", 0xff0d, true},
+                          {"BackSpace", 0xff08, true}, {"Tab", 0xff09, false},
+                          {"grave", 0, false},         {"space", 0x0020, false}};
+    const QPoint at(300, 200);
+    const TAlphaColor sampled = rootAt(at.x(), at.y()) | 0xFF000000u;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        SetUp();
+        ASSERT_TRUE(pointAt(at.x(), at.y()));
+        m_form->cbPick->click();
+        ASSERT_TRUE(m_form->pickRunning()) << m_boxes.join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_form->mainColor() == sampled; }, 3000));
+        const std::string key = c.key;
+        const std::function<bool()> acted = [&]() -> bool {
+            if (key == "Escape")
+                return !m_form->pickRunning() && m_form->mainColor() == before;
+            if (key == "Return")
+                return !m_form->pickRunning();
+            if (key == "BackSpace" || key == "grave")
+                return m_form->Palette[1]->color() == sampled &&
+                       m_form->pickRunning() == (key == "grave");
+            if (key == "Tab")
+                return m_form->saveMainColor() == sampled;
+            return m_form->fixedPick();
+        };
+        ASSERT_TRUE(pressActed(c.key, acted));
+        const xcb_keycode_t code = c.sym ? m_other.keycodeOf(c.sym) : xcb_keycode_t(49);
+        ASSERT_TRUE(m_other.waitForKey(false, code));
+        for (const XClient::KeyEvent& e : m_other.keyEvents(code))
+            EXPECT_FALSE(e.press) << "the focused window got the press";
+        if (!c.ends)
+            m_form->cbPick->click(); // the button ends it
+        EXPECT_FALSE(m_form->pickRunning());
+        EXPECT_TRUE(tabReachesTheFocusedWindow());
+    }
+}
+
+TEST_F(X11Pick, AKeyHeldByAnotherClientGivesTheErrorAndNoSession) {
+    const xcb_keycode_t space = m_other.keycodeOf(0x0020);
+    ASSERT_TRUE(m_other.grabKey(space, 0));
+    m_form->cbPick->click();
+    m_other.ungrabKey(space, 0);
+    ASSERT_EQ(m_boxes.size(), 1);
+    EXPECT_TRUE(m_boxes[0].startsWith(QStringLiteral("Echec de l'assertion")));
+    EXPECT_FALSE(m_form->pickRunning());
+    EXPECT_EQ(m_form->mainColor(), before);
+    EXPECT_TRUE(tabReachesTheFocusedWindow()); // nothing was left taken
+}
+
+} // namespace

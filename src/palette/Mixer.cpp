@@ -59,8 +59,10 @@ void TTintaroMain::rMainColorDblClick() {
 }
 
 void TTintaroMain::rMainColorMouseEnter() {
-    if (pickRunning())
-        return; // the area belongs to the pick session
+    if (pickRunning()) {
+        PickMouseEnter();
+        return;
+    }
     if (rPaletteNum2->number() != 0) {
         crInfo->show();
         crInfo->raise();
@@ -68,13 +70,10 @@ void TTintaroMain::rMainColorMouseEnter() {
 }
 
 void TTintaroMain::rMainColorMouseLeave() {
-    if (pickRunning())
-        return; // the area belongs to the pick session
+    if (pickRunning()) {
+        PickMouseLeave();
+        return;
+    }
     if (rPaletteNum2->number() != 0)
         crInfo->hide();
-}
-
-// No pick session can run yet: the pick timer is not there.
-bool TTintaroMain::pickRunning() const {
-    return false;
 }

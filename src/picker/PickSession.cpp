@@ -157,7 +157,6 @@ void TTintaroMain::BuildPicker() {
 
     rCenter = new PickFrame(slArea);
     rCenter->hide();
-    optZoomChange();
 }
 
 void TTintaroMain::optZoomChange() {

@@ -248,6 +248,11 @@ void TTintaroMain::BuildPanels() {
     }
     zoom->place(optZoom15_13, QRectF(14, 16, 62, 19));
     zoom->place(optZoom29_25, QRectF(91, 16, 61, 19));
+    for (QRadioButton* size : {optZoom15_13, optZoom29_25})
+        connect(size, &QRadioButton::toggled, this, [this](bool checked) {
+            if (checked)
+                optZoomChange();
+        });
 
     cbOk = new QPushButton(QStringLiteral("Ok"), options);
     cbOk->setFont(plain);

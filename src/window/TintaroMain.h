@@ -233,6 +233,7 @@ public:
     // The session's part of the pointer entering and leaving the colour area.
     void PickMouseEnter();
     void PickMouseLeave();
+    // True while a pick session runs: the pick timer's state.
     bool pickRunning() const;
     // The picker's platform objects and capture values (tests hand in fakes before the first
     // session).
@@ -280,8 +281,6 @@ private:
 
     // Palette menu and mixer state (palette/).
     void BuildPaletteMenu();
-    // True while a pick session runs.
-    bool pickRunning() const;
     ColorButton* m_menuSlot = nullptr; // the slot pmPalette was last opened on
 
     // Options and About state (window/Panels).

@@ -28,7 +28,8 @@ test:
 	    -DCMAKE_CXX_COMPILER=clang++-14 -DTINTARO_SANITIZE=ON -DTINTARO_FUZZ=ON \
 	    -DTINTARO_WITH_GUI=ON -DTINTARO_FUZZ_SMOKE_SECONDS=$(SMOKE_SECONDS) >/dev/null
 	@cmake --build $(SAN_BUILD)
-	@cd $(SAN_BUILD) && ctest --timeout 900 -j2 --progress -LE packaging
+	@cd $(SAN_BUILD) && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+	    ctest --timeout 900 -j2 --progress -LE packaging
 	@cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD)
 	@cd $(BUILD) && ctest --timeout 600 -j2

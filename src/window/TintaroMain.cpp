@@ -18,7 +18,12 @@ TTintaroMain::TTintaroMain(const QString& settingsPath, QWidget* parent)
     FormCreate();
 }
 
-TTintaroMain::~TTintaroMain() = default;
+TTintaroMain::~TTintaroMain() {
+    // The controls outlive this part of the window: their last signals (the focus leaving a
+    // field, the pointer leaving a slot) must not reach its handlers any more.
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+}
 
 // The option controls are the settings: every copy reads them as they stand.
 tintaro::ClipboardOptions TTintaroMain::clipboardOptions() const {

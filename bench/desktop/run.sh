@@ -85,15 +85,15 @@ now_ns() { date +%s%N; }
 hz=$(getconf CLK_TCK)
 
 # cpu_percent APP_PID XVFB_PID COMMAND...: percent of one core the program and its server
-# used while COMMAND ran.
+# used while COMMAND ran, as "TOTAL PROGRAM SERVER".
 cpu_percent() {
   local app=$1 xvfb=$2 a0 x0 t0 a1 x1 t1
   shift 2
   a0=$(cpu_ticks "$app") x0=$(cpu_ticks "$xvfb") t0=$(now_ns)
   "$@"
   a1=$(cpu_ticks "$app") x1=$(cpu_ticks "$xvfb") t1=$(now_ns)
-  awk -v t=$((a1 - a0 + x1 - x0)) -v hz="$hz" -v ns=$((t1 - t0)) \
-    'BEGIN { printf "%.1f", 100 * t / hz / (ns / 1e9) }'
+  awk -v a=$((a1 - a0)) -v x=$((x1 - x0)) -v hz="$hz" -v ns=$((t1 - t0)) \
+    'BEGIN { s = 100 / hz / (ns / 1e9); printf "%.1f %.1f %.1f\n", (a + x) * s, a * s, x * s }'
 }
 
 # pointer_tour: the pointer moved 20 times a second for the measuring time, over a loop
@@ -169,6 +169,7 @@ launch() {
 # DESIGN_W DESIGN_H COMMAND...: sets rss hwm idle pick for that program.
 measure() {
   local name=$1 klass=$2 px=$3 py=$4 dw=$5 dh=$6 xvfb wid X Y WIDTH HEIGHT SCREEN WINDOW
+  local idle_app idle_x pick_app pick_x
   shift 6
   local x=xvfb_pid_$name d=display_$name
   xvfb=${!x}
@@ -183,18 +184,20 @@ measure() {
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
   xdotool windowfocus --sync "$wid"
   sleep 0.5
-  idle=$(cpu_percent "$app_pid" "$xvfb" sleep "$seconds")
+  read -r idle idle_app idle_x < <(cpu_percent "$app_pid" "$xvfb" sleep "$seconds")
 
   # The pick control, scaled to the window's actual size.
   xdotool mousemove $((X + px * WIDTH / dw)) $((Y + py * HEIGHT / dh)) click 1
   sleep 0.5
-  pick=$(cpu_percent "$app_pid" "$xvfb" pointer_tour)
+  read -r pick pick_app pick_x < <(cpu_percent "$app_pid" "$xvfb" pointer_tour)
   if [ -n "${DESK_SHOT:-}" ]; then import -window root "$DESK_SHOT.$name.png"; fi
   xdotool key Escape
   sleep 0.3
   kill "$app_pid" 2>/dev/null || true
   wait "$app_pid" 2>/dev/null || true
   unset DISPLAY
+  echo "# $name: idle cpu $idle_app % program + $idle_x % X server;" \
+    "pick cpu $pick_app % program + $pick_x % X server"
 }
 
 # Tintaro: the pick button's centre, (13, 28) 38 x 38 in a 588 x 468 design.

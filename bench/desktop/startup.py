@@ -30,14 +30,23 @@ def xwininfo(*args):
     return subprocess.run(["xwininfo", *args], capture_output=True, text=True).stdout
 
 
-def mapped_window(klass):
-    """The id of a viewable window of that class at least 50 pixels wide, or None."""
+def windows(klass):
+    """The ids of the windows of that class at least 50 pixels wide."""
     pattern = re.compile(r'^\s*(0x[0-9a-f]+) .*\("[^"]*" "' + re.escape(klass) + r'"\)\s+(\d+)x',
                          re.IGNORECASE)
+    found = []
     for line in xwininfo("-root", "-tree").splitlines():
         m = pattern.match(line)
-        if m and int(m.group(2)) >= 50 and "IsViewable" in xwininfo("-id", m.group(1)):
-            return m.group(1)
+        if m and int(m.group(2)) >= 50:
+            found.append(m.group(1))
+    return found
+
+
+def mapped_window(klass, ignore):
+    """The id of a viewable window of that class not in ignore, or None."""
+    for wid in windows(klass):
+        if wid not in ignore and "IsViewable" in xwininfo("-id", wid):
+            return wid
     return None
 
 
@@ -59,6 +68,8 @@ def one_run(args, index):
     if args.first_paint:
         env["TINTARO_PRINT_FIRST_PAINT"] = "1"
     err_path = os.path.join(home, "stderr.log")
+    # Windows left by anything else on this display are not this launch's.
+    before = set(windows(args.klass))
     with open(err_path, "w") as err:
         start = time.monotonic_ns()
         proc = subprocess.Popen(args.command, env=env, stdout=subprocess.DEVNULL, stderr=err)
@@ -66,10 +77,12 @@ def one_run(args, index):
         pids.write(f"{proc.pid}\n")
     try:
         map_ns = None
+        wid = None
         while time.monotonic_ns() - start < TIMEOUT_S * 1e9:
             if proc.poll() is not None:
                 sys.exit(f"startup: {args.command[0]} ended with status {proc.returncode}")
-            if mapped_window(args.klass):
+            wid = mapped_window(args.klass, before)
+            if wid:
                 map_ns = time.monotonic_ns()
                 break
             time.sleep(POLL_S)
@@ -91,7 +104,8 @@ def one_run(args, index):
     finally:
         stop(proc)
         # The next run must not find this one's window still on the screen.
-        while mapped_window(args.klass):
+        deadline = time.monotonic() + 5
+        while wid and wid in windows(args.klass) and time.monotonic() < deadline:
             time.sleep(0.02)
         if args.remove and os.path.exists(args.remove):
             os.remove(args.remove)

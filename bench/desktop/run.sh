@@ -85,15 +85,19 @@ now_ns() { date +%s%N; }
 hz=$(getconf CLK_TCK)
 
 # cpu_percent APP_PID XVFB_PID COMMAND...: percent of one core the program and its server
-# used while COMMAND ran, as "TOTAL PROGRAM SERVER".
+# used while COMMAND ran, written to $work/cpu as "TOTAL PROGRAM SERVER".
 cpu_percent() {
-  local app=$1 xvfb=$2 a0 x0 t0 a1 x1 t1
+  local app=$1 xvfb=$2 a0 x0 t0 a1 x1 t1 child
   shift 2
   a0=$(cpu_ticks "$app") x0=$(cpu_ticks "$xvfb") t0=$(now_ns)
-  "$@"
+  # In the background, so a signal reaches the cleanup at once rather than after 10 s.
+  "$@" &
+  child=$!
+  echo "$child" >>"$work/pids"
+  wait "$child"
   a1=$(cpu_ticks "$app") x1=$(cpu_ticks "$xvfb") t1=$(now_ns)
   awk -v a=$((a1 - a0)) -v x=$((x1 - x0)) -v hz="$hz" -v ns=$((t1 - t0)) \
-    'BEGIN { s = 100 / hz / (ns / 1e9); printf "%.1f %.1f %.1f\n", (a + x) * s, a * s, x * s }'
+    'BEGIN { s = 100 / hz / (ns / 1e9); printf "%.1f %.1f %.1f\n", (a + x) * s, a * s, x * s }' >"$work/cpu"
 }
 
 # pointer_tour: the pointer moved 20 times a second for the measuring time, over a loop
@@ -184,12 +188,14 @@ measure() {
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
   xdotool windowfocus --sync "$wid"
   sleep 0.5
-  read -r idle idle_app idle_x < <(cpu_percent "$app_pid" "$xvfb" sleep "$seconds")
+  cpu_percent "$app_pid" "$xvfb" sleep "$seconds"
+  read -r idle idle_app idle_x <"$work/cpu"
 
   # The pick control, scaled to the window's actual size.
   xdotool mousemove $((X + px * WIDTH / dw)) $((Y + py * HEIGHT / dh)) click 1
   sleep 0.5
-  read -r pick pick_app pick_x < <(cpu_percent "$app_pid" "$xvfb" pointer_tour)
+  cpu_percent "$app_pid" "$xvfb" pointer_tour
+  read -r pick pick_app pick_x <"$work/cpu"
   if [ -n "${DESK_SHOT:-}" ]; then import -window root "$DESK_SHOT.$name.png"; fi
   xdotool key Escape
   sleep 0.3

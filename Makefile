@@ -42,6 +42,7 @@ bench:
 	@for b in $(BENCH_BUILD)/bench/bench_*; do [ -f $$b ] || continue; echo "== $$b"; $$b; done
 	@for b in $(BENCH_BUILD)/bench/guibench_*; do [ -f $$b ] || continue; echo "== $$b"; \
 	    scripts/with-xvfb $$b; done
+	@echo "== bench/desktop/run.sh"; bench/desktop/run.sh $(BENCH_BUILD)/tintaro
 
 fuzz:
 	@scripts/install-deps build fuzz

@@ -1,6 +1,7 @@
 #include "window/TintaroMain.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
 #include <QSocketNotifier>
 
@@ -9,6 +10,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -68,6 +71,33 @@ void closeOnSignals(QWidget* window) {
     for (int sig : {SIGTERM, SIGINT, SIGHUP})
         sigaction(sig, &action, nullptr);
 }
+// With TINTARO_PRINT_FIRST_PAINT=1, prints "first-paint <CLOCK_MONOTONIC ns>" on stderr once,
+// when the window's first paint has been drawn, so the desktop benchmark can time the start-up.
+class FirstPaintStamp final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint)
+            return false;
+        // Let the window draw itself first, then stamp, and never again.
+        watched->removeEventFilter(this);
+        const bool handled = QCoreApplication::sendEvent(watched, event);
+        timespec now = {};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        std::fprintf(stderr, "first-paint %lld\n",
+                     static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        std::fflush(stderr);
+        return handled;
+    }
+};
+
+void stampFirstPaint(QWidget* window) {
+    const char* wanted = std::getenv("TINTARO_PRINT_FIRST_PAINT");
+    if (wanted && std::strcmp(wanted, "1") == 0)
+        window->installEventFilter(new FirstPaintStamp(window));
+}
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -83,6 +113,7 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(icon);
     TTintaroMain form;
     closeOnSignals(&form);
+    stampFirstPaint(&form);
     form.show();
     return QApplication::exec();
 }

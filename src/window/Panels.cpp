@@ -278,7 +278,7 @@ void TTintaroMain::BuildPanels() {
     about->place(lTitle, QRectF(15, 8, 236, 30));
 
     rAboutIcon = plainLabel({}, about, plain);
-    rAboutIcon->setPixmap(QPixmap(QStringLiteral(":/icons/tintaro-256.png")));
+    // The picture is loaded when the panel first opens: start-up doesn't pay for it.
     rAboutIcon->setScaledContents(true);
     about->place(rAboutIcon, QRectF(15, 44, 80, 80));
 
@@ -355,6 +355,8 @@ void TTintaroMain::rAboutClick() {
                        QStringLiteral(" bits") + QStringLiteral("\n") +
                        QStringLiteral("Décembre 2024") + QStringLiteral("\n") +
                        QStringLiteral("Par l'équipe Tintaro"));
+        if (rAboutIcon->pixmap().isNull())
+            rAboutIcon->setPixmap(QPixmap(QStringLiteral(":/icons/tintaro-256.png")));
         setVeil(true);
         pnAbout->show();
     }

@@ -108,7 +108,8 @@ int main(int argc, char* argv[]) {
     // Links the window to its menu entry (org.tintaro.Tintaro.desktop).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tintaro.Tintaro"));
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
+    // The window's own icon; larger sizes come from the installed icon theme.
+    for (int size : {16, 24, 32, 48, 64})
         icon.addFile(QStringLiteral(":/icons/tintaro-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
     TTintaroMain form;

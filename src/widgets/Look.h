@@ -1,5 +1,5 @@
 #pragma once
-// Colours of the look, named once.
+// A colour value of the look as a QColor.
 
 #include <QColor>
 
@@ -8,9 +8,5 @@ namespace tintaro::look {
 inline QColor argb(unsigned v) {
     return QColor::fromRgba(v);
 }
-
-inline constexpr unsigned FormFill = 0xFFE0E0E0;
-inline constexpr unsigned TitleActive = 0xFFB0C4DE;
-inline constexpr unsigned TitleInactive = 0xFFA9A9A9;
 
 } // namespace tintaro::look

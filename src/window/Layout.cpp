@@ -26,8 +26,6 @@
 using namespace tintaro;
 
 namespace {
-constexpr unsigned CaptionColor = 0xFF4169E1;
-constexpr unsigned MessageColor = 0xFFA52A2A;
 constexpr unsigned FrameStroke = 0xFFA9A9A9;
 
 // The first of the families that is installed, else the fallback hint.
@@ -107,13 +105,11 @@ void TTintaroMain::BuildFrame() {
     lCaption->setStyleSheet(QStringLiteral("color: #4169E1"));
     lCaption->setGraphicsEffect(textShadow(lCaption, 2));
     slResize->place(lCaption, QRectF(50, 0, 100, 20));
-    Q_UNUSED(CaptionColor);
 
     lMessage = label({}, slResize);
     lMessage->setAlignment(Qt::AlignCenter);
     lMessage->setFont(withPixelSize(QFont(), 12));
     lMessage->setStyleSheet(QStringLiteral("color: #A52A2A"));
-    Q_UNUSED(MessageColor);
     slResize->place(lMessage, QRectF(160, 2, 320, 17));
 
     rAbout = new TitleBarButton(TitleBarButton::Glyph::Help, slResize);

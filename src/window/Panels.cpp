@@ -160,6 +160,14 @@ void TTintaroMain::BuildPanels() {
     slPanels->setStyleSheet(QString::fromLatin1(ControlStyle));
     connect(rBevelAbout, &Shape::clicked, this, &TTintaroMain::rBevelAboutClick);
 
+    connect(cbOptions, &CornerButton::clicked, this, &TTintaroMain::cbOptionsClick);
+    connect(rAbout, &TitleBarButton::clicked, this, &TTintaroMain::rAboutClick);
+    // The panels themselves are built when first opened: start-up doesn't pay for them.
+}
+
+void TTintaroMain::buildOptionsPanel() {
+    if (pnOptions)
+        return;
     // Options.
     pnOptions = panel(slPanels, QRectF(141, 85, 402, 270));
     pnOptions->setObjectName(QStringLiteral("pnOptions"));
@@ -220,7 +228,7 @@ void TTintaroMain::BuildPanels() {
     check(optHSLZeros, {}, QRectF(239, 130, 26, 19));
     check(optPaletteVoid, QStringLiteral("Ignorer\nles vides"),
           QRectF(309, 130, 72, 30)); // a little wider than 63 for wider fonts
-    optPaletteVoid->setFont(small);
+    grid->setDesignFont(optPaletteVoid, small);
     optPaletteVoid->setAccessibleName(QStringLiteral("Ignorer les vides"));
     check(optHSLUnits, QStringLiteral("Unités"), QRectF(239, 157, 53, 19));
     for (QCheckBox* box : {optRGBZeros, optRGBHZeros, optHSLZeros})
@@ -260,9 +268,14 @@ void TTintaroMain::BuildPanels() {
     options->place(cbOk, QRectF(329, 233, 50, 22));
     setTabOrder(previous, cbOk);
     connect(cbOk, &QPushButton::clicked, this, &TTintaroMain::cbOkClick);
-    connect(cbOptions, &CornerButton::clicked, this, &TTintaroMain::cbOptionsClick);
+    loadOptions();
+}
 
-    // About.
+void TTintaroMain::buildAboutPanel() {
+    if (pnAbout)
+        return;
+    const QFont plain = pixelFont(12);
+    const QFont bold = pixelFont(12, true);
     pnAbout = panel(slPanels, QRectF((588 - 272) / 2.0, (448 - 208) / 2.0, 272, 208));
     pnAbout->setObjectName(QStringLiteral("pnAbout"));
     // A click on the panel outside the link closes it, as a click on the veil does.
@@ -278,7 +291,7 @@ void TTintaroMain::BuildPanels() {
     about->place(lTitle, QRectF(15, 8, 236, 30));
 
     rAboutIcon = plainLabel({}, about, plain);
-    // The picture is loaded when the panel first opens: start-up doesn't pay for it.
+    rAboutIcon->setPixmap(QPixmap(QStringLiteral(":/icons/tintaro-256.png")));
     rAboutIcon->setScaledContents(true);
     about->place(rAboutIcon, QRectF(15, 44, 80, 80));
 
@@ -316,7 +329,6 @@ void TTintaroMain::BuildPanels() {
             return false;
         }
     });
-    connect(rAbout, &TitleBarButton::clicked, this, &TTintaroMain::rAboutClick);
 }
 
 void TTintaroMain::setVeil(bool Open) {
@@ -325,11 +337,14 @@ void TTintaroMain::setVeil(bool Open) {
 }
 
 void TTintaroMain::cbOptionsClick() {
+    buildOptionsPanel();
     setVeil(true);
     pnOptions->show();
 }
 
 void TTintaroMain::cbOkClick() {
+    if (!pnOptions)
+        return;
     const bool rgbEmpty = optRGBSep->text().isEmpty();
     const bool hslEmpty = optHSLSep->text().isEmpty();
     const bool hexWrong = optRGBHSep->text().isEmpty() && !optRGBHZeros->isChecked();
@@ -346,24 +361,23 @@ void TTintaroMain::cbOkClick() {
 }
 
 void TTintaroMain::rAboutClick() {
-    if (pnAbout->isVisibleTo(this)) {
+    if (pnAbout && pnAbout->isVisibleTo(this)) {
         rBevelAboutClick();
-    } else if (!pnOptions->isVisibleTo(this)) {
+    } else if (!pnOptions || !pnOptions->isVisibleTo(this)) {
+        buildAboutPanel();
         // Rebuilt at each opening. The system line names the platform the program runs on.
         lInfo->setText(QStringLiteral("Utilitaire gratuit\nVersion 1.0\n") +
                        QStringLiteral("Linux ") + QString::number(QSysInfo::WordSize) +
                        QStringLiteral(" bits") + QStringLiteral("\n") +
                        QStringLiteral("Décembre 2024") + QStringLiteral("\n") +
                        QStringLiteral("Par l'équipe Tintaro"));
-        if (rAboutIcon->pixmap().isNull())
-            rAboutIcon->setPixmap(QPixmap(QStringLiteral(":/icons/tintaro-256.png")));
         setVeil(true);
         pnAbout->show();
     }
 }
 
 void TTintaroMain::rBevelAboutClick() {
-    if (!pnAbout->isVisibleTo(this))
+    if (!pnAbout || !pnAbout->isVisibleTo(this))
         return;
     setVeil(false);
     pnAbout->hide();
@@ -374,7 +388,14 @@ void TTintaroMain::lLinkClick() {
         openUrl(QUrl(QString::fromLatin1(ProductPage)));
 }
 
-void TTintaroMain::loadOptions(const Settings& s) {
+// Until the options panel is first built, the options stay in m_settings as the file gave
+// them; from then on its controls hold them.
+void TTintaroMain::loadOptions() {
+    if (!pnOptions) {
+        optZoomChange();
+        return;
+    }
+    const Settings& s = m_settings;
     const auto q = [](const std::string& t) { return QString::fromStdString(t); };
     optRGBHeader->setText(q(s.rgbHeader));
     optRGBSep->setText(q(s.rgbSep));
@@ -397,6 +418,8 @@ void TTintaroMain::loadOptions(const Settings& s) {
 }
 
 void TTintaroMain::saveOptions(Settings& s) const {
+    if (!pnOptions)
+        return;
     const auto t = [](const ColorEdit* ed) { return ed->text().toStdString(); };
     s.rgbHeader = t(optRGBHeader);
     s.rgbSep = t(optRGBSep);

@@ -72,7 +72,7 @@ void TTintaroMain::FormCreate() {
     if (s.gradient > 0 && s.gradient < 10 &&
         rMainColor->fillColor() != Palette[s.gradient]->color())
         SetMixerSlot(int(s.gradient));
-    loadOptions(s);
+    loadOptions();
 }
 
 void TTintaroMain::FormClose() {

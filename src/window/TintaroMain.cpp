@@ -25,19 +25,23 @@ TTintaroMain::~TTintaroMain() {
         QObject::disconnect(child, nullptr, this, nullptr);
 }
 
-// The option controls are the settings: every copy reads them as they stand.
+// The options as they stand, in the controls once the options panel is built: every copy
+// reads them.
 tintaro::ClipboardOptions TTintaroMain::clipboardOptions() const {
-    const auto t = [](const tintaro::ColorEdit* ed) { return ed->text().toStdString(); };
+    tintaro::Settings s = m_settings;
+    saveOptions(s);
     tintaro::ClipboardOptions o;
-    o.rgb = {t(optRGBHeader), t(optRGBSep), t(optRGBFooter), optRGBZeros->isChecked()};
-    o.rgbHex = {t(optRGBHHeader), t(optRGBHSep), t(optRGBHFooter), optRGBHZeros->isChecked()};
-    o.hsl = {t(optHSLHeader), t(optHSLSep), t(optHSLFooter), optHSLZeros->isChecked()};
-    o.hslUnits = optHSLUnits->isChecked();
-    o.paletteHeader = t(optPaletteHeader);
-    o.paletteSep = t(optPaletteSep);
-    o.paletteFooter = t(optPaletteFooter);
-    o.paletteVoid = optPaletteVoid->isChecked();
+    o.rgb = {s.rgbHeader, s.rgbSep, s.rgbFooter, s.rgbZeros};
+    o.rgbHex = {s.rgbhHeader, s.rgbhSep, s.rgbhFooter, s.rgbhZeros};
+    o.hsl = {s.hslHeader, s.hslSep, s.hslFooter, s.hslZeros};
+    o.hslUnits = optHSLUnits && optHSLUnits->isChecked(); // never stored: off at each start
+    o.paletteHeader = s.paletteHeader;
+    o.paletteSep = s.paletteSep;
+    o.paletteFooter = s.paletteFooter;
+    o.paletteVoid = s.paletteVoid;
     return o;
 }
 
-bool TTintaroMain::zoom29() const { return optZoom29_25->isChecked(); }
+bool TTintaroMain::zoom29() const {
+    return optZoom29_25 ? optZoom29_25->isChecked() : m_settings.zoom29;
+}

@@ -151,6 +151,10 @@ public:
     QLabel* lInfo = nullptr;
     QLabel* Desc = nullptr;
     QLabel* lLink = nullptr;
+    // Each panel is built when it first opens; these build it earlier (tests reach the
+    // controls through them). Both do nothing once the panel exists.
+    void buildOptionsPanel();
+    void buildAboutPanel();
     // The product's web page, the only address the About panel opens.
     static const char* const ProductPage;
     // Opens an address in the browser; QDesktopServices::openUrl unless replaced (tests).
@@ -264,7 +268,8 @@ private:
     std::array<tintaro::TAlphaColor, 9> paletteColors() const;
     bool ApplyColorToSlot(tintaro::TAlphaColor Value, ColorButton* Slot);
 
-    tintaro::Settings m_settings; // what the file held; the options live in their controls
+    // What the file held; the options live in their controls once the options panel is built.
+    tintaro::Settings m_settings;
 
     QString m_settingsPath;
     bool IsRGB = false;
@@ -285,7 +290,8 @@ private:
 
     // Options and About state (window/Panels).
     void BuildPanels();
-    void loadOptions(const tintaro::Settings& s);
+    void loadOptions();
+    // Writes the option controls' values into s; leaves s alone while the panel isn't built.
     void saveOptions(tintaro::Settings& s) const;
     void setVeil(bool Open);
 

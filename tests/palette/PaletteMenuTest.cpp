@@ -103,6 +103,7 @@ TEST(PaletteMenu, CopiesTheSlotInTheFormatsOfTheOptionControls) {
     EXPECT_EQ(f.w->message(), QString());
 
     // The controls are read at each copy, units included.
+    f.w->buildOptionsPanel();
     f.w->optHSLHeader->setText(QStringLiteral("hsl("));
     f.w->optHSLSep->setText(QStringLiteral(", "));
     f.w->optHSLFooter->setText(QStringLiteral(")"));
@@ -118,6 +119,7 @@ TEST(PaletteMenu, CopiesTheSlotInTheFormatsOfTheOptionControls) {
 
 TEST(PaletteMenu, CopiesThePaletteWithAndWithoutEmptySlots) {
     Form f(Saved({Red, Black, Green}));
+    f.w->buildOptionsPanel();
     f.w->optRGBSep->setText(QStringLiteral(","));
     f.w->optPaletteSep->setText(QStringLiteral(";"));
     struct Case {

@@ -28,6 +28,11 @@ bool veilClosed(const Form& f) {
     return !f.w->rBevelAbout->hitTest() && f.w->rBevelAbout->fill().alpha() == 0;
 }
 
+// A panel not built yet is closed.
+bool isOpen(const Form& f, const QWidget* panel) {
+    return panel && panel->isVisibleTo(f.w.get());
+}
+
 void click(Form& f, QPoint inWindow) {
     QTest::mouseClick(f.w->windowHandle(), Qt::LeftButton, {}, inWindow);
 }
@@ -94,7 +99,7 @@ TEST(OptionsPanel, OpensFromItsButtonAndKeepsThePointerOffTheControlsBelow) {
     click(f, besidePanel);
     click(f, f.centreOf(f.w->rAbout));
     EXPECT_TRUE(f.w->pnOptions->isVisible());
-    EXPECT_FALSE(f.w->pnAbout->isVisible());
+    EXPECT_FALSE(isOpen(f, f.w->pnAbout));
     // The panel's own controls take the pointer.
     click(f, f.centreOf(f.w->optHSLUnits));
     EXPECT_TRUE(f.w->optHSLUnits->isChecked());
@@ -121,6 +126,7 @@ TEST(OptionsPanel, FieldsTakeSixCharactersAndSelectThemOnFocus) {
 
 TEST(OptionsPanel, TabOrderRunsRowByRowThenTheBoxes) {
     Form f;
+    f.w->buildOptionsPanel();
     const QList<QWidget*> order = {f.w->optRGBHeader,     f.w->optRGBHHeader, f.w->optHSLHeader,
                                    f.w->optPaletteHeader, f.w->optRGBSep,     f.w->optRGBHSep,
                                    f.w->optHSLSep,        f.w->optPaletteSep, f.w->optRGBFooter,
@@ -142,6 +148,11 @@ TEST(OptionsPanel, ControlsAreTheStoredSettings) {
     saved.paletteVoid = false;
     saved.zoom29 = true;
     Form f(saved);
+    // Built only when first opened; until then the stored options are used as they are.
+    EXPECT_EQ(f.w->pnOptions, nullptr);
+    EXPECT_TRUE(f.w->zoom29());
+    f.w->cbOptionsClick();
+    ASSERT_NE(f.w->pnOptions, nullptr);
     EXPECT_EQ(f.w->optRGBHeader->text(), QStringLiteral("rgb("));
     EXPECT_EQ(f.w->optRGBSep->text(), QStringLiteral("\\t"));
     EXPECT_TRUE(f.w->optRGBZeros->isChecked());
@@ -155,7 +166,6 @@ TEST(OptionsPanel, ControlsAreTheStoredSettings) {
     EXPECT_FALSE(f.w->optHSLUnits->isChecked());
 
     // Saved as the controls hold them, even options that "Ok" would refuse.
-    f.w->cbOptionsClick();
     f.w->optRGBSep->clear();
     f.w->optHSLHeader->setText(QStringLiteral("\\r%"));
     f.w->optHSLUnits->setChecked(true);
@@ -170,8 +180,39 @@ TEST(OptionsPanel, ControlsAreTheStoredSettings) {
 
     // Units are not kept: unchecked at the next start.
     f.start();
+    f.w->buildOptionsPanel();
     EXPECT_FALSE(f.w->optHSLUnits->isChecked());
     EXPECT_EQ(f.w->optHSLHeader->text(), QStringLiteral("\\r%"));
+}
+
+TEST(OptionsPanel, NeverOpenedKeepsAndUsesTheStoredOptions) {
+    tintaro::Settings saved = Saved({Orange});
+    saved.rgbHeader = "rgb(";
+    saved.rgbSep = ";";
+    saved.rgbFooter = ")";
+    saved.rgbZeros = true;
+    saved.rgbhSep = "";
+    saved.hslSep = "/";
+    saved.paletteHeader = "[";
+    saved.paletteVoid = true;
+    saved.zoom29 = true;
+    Form f(saved);
+    ASSERT_TRUE(f.show());
+    f.w->pmPalettePopup(f.w->Palette[1]);
+    f.w->mnCopyRGB->trigger();
+    EXPECT_EQ(clipboardText(), QStringLiteral("rgb(255;128;000)"));
+    f.w->mnCopyHSL->trigger();
+    EXPECT_EQ(clipboardText(), QStringLiteral("30/100/50"));
+    f.w->mnCopyPalette->trigger();
+    EXPECT_EQ(clipboardText(), QStringLiteral("[rgb(255;128;000)"));
+    EXPECT_EQ(f.w->pnOptions, nullptr);
+
+    // Written back as read: only the window's place differs.
+    tintaro::Settings after = f.closeAndLoad();
+    after.left = saved.left;
+    after.top = saved.top;
+    after.width = saved.width;
+    EXPECT_TRUE(after == saved);
 }
 
 TEST(AboutPanel, OpensAndClosesByTheRules) {
@@ -237,7 +278,7 @@ TEST(AboutPanel, NeverOpensOverTheOptions) {
     Form f;
     f.w->cbOptionsClick();
     f.w->rAboutClick();
-    EXPECT_FALSE(f.w->pnAbout->isVisibleTo(f.w.get()));
+    EXPECT_FALSE(isOpen(f, f.w->pnAbout));
     EXPECT_TRUE(f.w->pnOptions->isVisibleTo(f.w.get()));
     f.w->rBevelAboutClick();
     EXPECT_TRUE(f.w->pnOptions->isVisibleTo(f.w.get()));

@@ -10,6 +10,7 @@
 #include "widgets/ColorButton.h"
 #include "widgets/ColorEdit.h"
 #include "widgets/CornerButton.h"
+#include "widgets/Png.h"
 #include "widgets/ScaledLayout.h"
 #include "widgets/Shape.h"
 #include "widgets/SizeGrip.h"
@@ -94,7 +95,7 @@ void TTintaroMain::BuildFrame() {
     rTitleBar->installEventFilter(this);
 
     rLogo = label({}, slResize);
-    rLogo->setPixmap(QPixmap(QStringLiteral(":/icons/logo.png")));
+    rLogo->setPixmap(PngPixmap(QStringLiteral(":/icons/logo.png")));
     rLogo->setScaledContents(true);
     slResize->place(rLogo, QRectF(4, 3, 28, 16));
 
@@ -228,11 +229,11 @@ void TTintaroMain::BuildEditor() {
 
     cbPick = new CornerButton(slResize);
     cbPick->setCheckable(true);
-    cbPick->setIcon(QIcon(QStringLiteral(":/icons/pick.png")));
+    cbPick->setIcon(QIcon(PngPixmap(QStringLiteral(":/icons/pick.png"))));
     cbPick->setCursor(Qt::PointingHandCursor);
     slResize->place(cbPick, QRectF(13, 28, 38, 38));
     cbOptions = new CornerButton(slResize);
-    cbOptions->setIcon(QIcon(QStringLiteral(":/icons/options.png")));
+    cbOptions->setIcon(QIcon(PngPixmap(QStringLiteral(":/icons/options.png"))));
     cbOptions->setCursor(Qt::PointingHandCursor);
     slResize->place(cbOptions, QRectF(66, 28, 38, 38));
     cbSwap = new CornerButton(slResize);

@@ -7,6 +7,7 @@
 #include "widgets/CornerButton.h"
 #include "widgets/DropShadow.h"
 #include "widgets/Glow.h"
+#include "widgets/Png.h"
 #include "widgets/ScaledLayout.h"
 #include "widgets/Shape.h"
 #include "widgets/TitleBarButton.h"
@@ -291,7 +292,7 @@ void TTintaroMain::buildAboutPanel() {
     about->place(lTitle, QRectF(15, 8, 236, 30));
 
     rAboutIcon = plainLabel({}, about, plain);
-    rAboutIcon->setPixmap(QPixmap(QStringLiteral(":/icons/tintaro-256.png")));
+    rAboutIcon->setPixmap(PngPixmap(QStringLiteral(":/icons/tintaro-256.png")));
     rAboutIcon->setScaledContents(true);
     about->place(rAboutIcon, QRectF(15, 44, 80, 80));
 

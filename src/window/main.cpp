@@ -1,3 +1,4 @@
+#include "widgets/Png.h"
 #include "window/TintaroMain.h"
 
 #include <QApplication>
@@ -110,7 +111,7 @@ int main(int argc, char* argv[]) {
     QIcon icon;
     // The window's own icon; larger sizes come from the installed icon theme.
     for (int size : {16, 24, 32, 48, 64})
-        icon.addFile(QStringLiteral(":/icons/tintaro-%1.png").arg(size), QSize(size, size));
+        icon.addPixmap(tintaro::PngPixmap(QStringLiteral(":/icons/tintaro-%1.png").arg(size)));
     QApplication::setWindowIcon(icon);
     TTintaroMain form;
     closeOnSignals(&form);

@@ -74,6 +74,7 @@ void TTintaroMain::BuildPaletteMenu() {
     for (int n = 1; n <= 9; ++n) {
         ColorButton* slot = Palette[n];
         connect(slot, &ColorButton::menuRequested, this, [this, slot](QPoint at) {
+            applyControlStyle(pmPalette);
             pmPalettePopup(slot);
             pmPalette->popup(at);
         });

@@ -52,6 +52,13 @@ QLabel* label(const QString& text, QWidget* parent) {
     return l;
 }
 
+// A palette colour rather than a style sheet: style sheets cost the start-up their parser.
+void textColor(QLabel* label, QRgb color) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgba(color));
+    label->setPalette(palette);
+}
+
 QGraphicsDropShadowEffect* textShadow(QWidget* owner, qreal distance) {
     auto* e = new QGraphicsDropShadowEffect(owner);
     e->setColor(QColor(0, 0, 0, 178));                  // opacity 0.7
@@ -103,14 +110,14 @@ void TTintaroMain::BuildFrame() {
     QFont caption = withPixelSize(firstFont({"Cascadia Code", "Fira Code"}, QFont::Monospace), 20);
     caption.setItalic(true);
     lCaption->setFont(caption);
-    lCaption->setStyleSheet(QStringLiteral("color: #4169E1"));
+    textColor(lCaption, 0xFF4169E1);
     lCaption->setGraphicsEffect(textShadow(lCaption, 2));
     slResize->place(lCaption, QRectF(50, 0, 100, 20));
 
     lMessage = label({}, slResize);
     lMessage->setAlignment(Qt::AlignCenter);
     lMessage->setFont(withPixelSize(QFont(), 12));
-    lMessage->setStyleSheet(QStringLiteral("color: #A52A2A"));
+    textColor(lMessage, 0xFFA52A2A);
     slResize->place(lMessage, QRectF(160, 2, 320, 17));
 
     rAbout = new TitleBarButton(TitleBarButton::Glyph::Help, slResize);
@@ -159,6 +166,7 @@ void TTintaroMain::BuildEditor() {
         connect(ed, &ColorEdit::changed, this, [this, ed] { edChange(ed); });
         connect(ed, &ColorEdit::exited, this, [this, ed] { edExit(ed); });
         connect(ed, &QWidget::customContextMenuRequested, this, [this, ed](const QPoint& at) {
+            applyControlStyle(pmEdit);
             pmEditPopup(ed);
             pmEdit->popup(ed->mapToGlobal(at));
         });

@@ -152,13 +152,10 @@ QFont titleFont() {
 
 void TTintaroMain::BuildPanels() {
     BuildPaletteMenu();
-    pmPalette->setStyleSheet(QString::fromLatin1(ControlStyle));
-    pmEdit->setStyleSheet(QString::fromLatin1(ControlStyle));
     openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
     // The panels sit on the veil: they take the pointer only while it does.
     slPanels = layoutOn(rBevelAbout, QSizeF(588, 448));
-    slPanels->setStyleSheet(QString::fromLatin1(ControlStyle));
     connect(rBevelAbout, &Shape::clicked, this, &TTintaroMain::rBevelAboutClick);
 
     connect(cbOptions, &CornerButton::clicked, this, &TTintaroMain::cbOptionsClick);
@@ -166,9 +163,15 @@ void TTintaroMain::BuildPanels() {
     // The panels themselves are built when first opened: start-up doesn't pay for them.
 }
 
+void TTintaroMain::applyControlStyle(QWidget* on) {
+    if (on->styleSheet().isEmpty())
+        on->setStyleSheet(QString::fromLatin1(ControlStyle));
+}
+
 void TTintaroMain::buildOptionsPanel() {
     if (pnOptions)
         return;
+    applyControlStyle(slPanels);
     // Options.
     pnOptions = panel(slPanels, QRectF(141, 85, 402, 270));
     pnOptions->setObjectName(QStringLiteral("pnOptions"));
@@ -231,7 +234,8 @@ void TTintaroMain::buildOptionsPanel() {
           QRectF(309, 130, 72, 30)); // a little wider than 63 for wider fonts
     grid->setDesignFont(optPaletteVoid, small);
     optPaletteVoid->setAccessibleName(QStringLiteral("Ignorer les vides"));
-    check(optHSLUnits, QStringLiteral("Unités"), QRectF(239, 157, 53, 19));
+    // Wider than 53 units, so the label isn't cut where the fonts round up in a small window.
+    check(optHSLUnits, QStringLiteral("Unités"), QRectF(239, 157, 68, 19));
     for (QCheckBox* box : {optRGBZeros, optRGBHZeros, optHSLZeros})
         new Glow(box);
 
@@ -255,8 +259,9 @@ void TTintaroMain::buildOptionsPanel() {
         setTabOrder(previous, radio);
         previous = radio;
     }
-    zoom->place(optZoom15_13, QRectF(14, 16, 62, 19));
-    zoom->place(optZoom29_25, QRectF(91, 16, 61, 19));
+    // A little wider than 62 and 61 units, for the same reason.
+    zoom->place(optZoom15_13, QRectF(14, 16, 74, 19));
+    zoom->place(optZoom29_25, QRectF(91, 16, 70, 19));
     for (QRadioButton* size : {optZoom15_13, optZoom29_25})
         connect(size, &QRadioButton::toggled, this, [this](bool checked) {
             if (checked)
@@ -275,6 +280,7 @@ void TTintaroMain::buildOptionsPanel() {
 void TTintaroMain::buildAboutPanel() {
     if (pnAbout)
         return;
+    applyControlStyle(slPanels);
     const QFont plain = pixelFont(12);
     const QFont bold = pixelFont(12, true);
     pnAbout = panel(slPanels, QRectF((588 - 272) / 2.0, (448 - 208) / 2.0, 272, 208));

@@ -294,6 +294,9 @@ private:
     // Writes the option controls' values into s; leaves s alone while the panel isn't built.
     void saveOptions(tintaro::Settings& s) const;
     void setVeil(bool Open);
+    // Gives the menus and panels their common look; set when each first shows, since style
+    // sheets are slow to set up at start.
+    void applyControlStyle(QWidget* on);
 
     // Pick session state (picker/).
     void BuildPicker();

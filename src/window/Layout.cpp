@@ -82,8 +82,7 @@ void TTintaroMain::BuildControls() {
     rBevelAbout->setDesignSize(QSizeF(588, 448));
     rBevelAbout->setHitTest(false);
     slResize->place(rBevelAbout, QRectF(0, 20, 588, 448));
-    BuildPanels();   // the options and About panels on the veil, the palette menu, the mixer
-    optZoomChange(); // the centre frame for the capture size chosen
+    BuildPanels(); // the panels' layout on the veil (the panels come later), the palette menu
     sizeGrip = new SizeGrip(slResize);
     sizeGrip->setSizeRule(&TTintaroMain::SizeRule);
     slResize->place(sizeGrip, QRectF(566, 446, 22, 22));

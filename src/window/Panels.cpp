@@ -396,7 +396,7 @@ void TTintaroMain::lLinkClick() {
 }
 
 // Until the options panel is first built, the options stay in m_settings as the file gave
-// them; from then on its controls hold them.
+// them (only the centre frame follows the capture size); from then on its controls hold them.
 void TTintaroMain::loadOptions() {
     if (!pnOptions) {
         optZoomChange();

@@ -5,9 +5,17 @@ BENCH_BUILD ?= build-bench
 FUZZ_SECONDS ?= 60
 SMOKE_SECONDS ?= 5
 CMAKE_GEN  := -G Ninja
+# A compiler cache makes rebuilds of unchanged files (a second build type, another checkout) quick.
+CCACHE     := $(shell command -v ccache 2>/dev/null)
+ifneq ($(CCACHE),)
+CMAKE_GEN  += -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE)
+endif
+# Paths inside the checkout count as relative, so two clones share cached objects.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
 export CTEST_OUTPUT_ON_FAILURE := 1
 
-.PHONY: all build run test test-san bench fuzz clean
+.PHONY: all build run test bench fuzz clean
 
 all: build
 

@@ -1,6 +1,9 @@
 // main() of every Qt test program: one QApplication for all tests, on the offscreen
 // platform unless the environment names another (the X11 tests ask for xcb).
+#include "QtTestScreens.h"
+
 #include <QApplication>
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 
@@ -10,12 +13,12 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-#ifdef TINTARO_TEST_SCREENS
-    // One 1920 x 1080 screen (or what the file describes) instead of the default 800 x 800.
-    setenv("QT_QPA_PLATFORM", "offscreen:configfile=" TINTARO_TEST_SCREENS, 0);
-#else
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-#endif
+    // The offscreen screens a program asks for (window_tests: one 1920 x 1080 screen)
+    // instead of the default 800 x 800.
+    const QByteArray screens = tintaroTestScreens();
+    const QByteArray platform =
+        screens.isEmpty() ? QByteArray("offscreen") : "offscreen:configfile=" + screens;
+    setenv("QT_QPA_PLATFORM", platform.constData(), 0);
     if (!std::getenv("XDG_RUNTIME_DIR")) {
         static const QByteArray dir = QDir::tempPath().toUtf8() + "/tintaro-test-runtime";
         QDir().mkpath(QString::fromUtf8(dir));

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build folder, inspects it (fields, dependencies, contents,
-# lintian), installs it with apt-get, starts the installed program as an ordinary user under
-# Xvfb until its window shows, closes that window as a desktop would, and removes the package,
-# also when a check fails.
+# lintian), checks that apt-get would install it here, then unpacks it into a private folder and
+# starts the unpacked program as an ordinary user under Xvfb until its window shows, and closes
+# that window as a desktop would. Nothing is installed: the machine is left as it was found,
+# whether or not a Tintaro package is installed on it.
 # With --window, also checks what comes from the main window's code: the window's icon and the
 # settings kept in the user's configuration folder and read back at the next start.
 # Usage: check-deb.sh BUILD_DIR CLOSE_WINDOW INSTALLED_FILES [--window]
-# Exit code 77 (skipped) only when neither root nor password-less sudo is at hand.
+# Exit code 77 (skipped) only when neither root nor password-less sudo is at hand (starting the
+# program as another user needs them).
 set -euo pipefail
 
 build=$(realpath "$1")
@@ -29,22 +31,13 @@ if [ "$(id -u)" -ne 0 ]; then
         exit 77
     fi
 fi
-if [ "$(dpkg-query -W -f='${Status}' tintaro 2>/dev/null || true)" = 'install ok installed' ]; then
-    fail "a tintaro package is already installed here; remove it before this test"
-fi
-
 work=$(mktemp -d)
 chmod 755 "$work"
-installed=no
 app_pid=
 xvfb_pid=
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    if [ "$installed" = yes ]; then
-        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq tintaro >/dev/null ||
-            "${sudo[@]}" dpkg --purge tintaro >/dev/null
-    fi
     "${sudo[@]}" rm -rf "$work"
 }
 trap cleanup EXIT
@@ -101,11 +94,13 @@ if [ "$check_window" != --window ]; then
     lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports errors"
 fi
 
-# --- Install it as a user would ------------------------------------------------------------
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get install failed"; }
-installed=yes
-[ "$(command -v tintaro)" = /usr/bin/tintaro ] || fail "tintaro is not on the PATH as /usr/bin/tintaro"
+# --- apt-get would install it: every dependency can be had ---------------------------------
+# (--simulate only resolves; a Tintaro already installed here is left alone).
+apt-get install --simulate --no-install-recommends --reinstall "$deb" >"$work/apt.log" 2>&1 ||
+    { cat "$work/apt.log"; fail "apt-get cannot install the package"; }
+grep -q '^Inst tintaro ' "$work/apt.log" || { cat "$work/apt.log"; fail "apt-get would not install tintaro"; }
+root=$work/root
+[ -x "$root/usr/bin/tintaro" ] || fail "the package holds no /usr/bin/tintaro"
 
 # --- Start it under Xvfb as an ordinary user who cannot write /usr/bin ---------------------
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -noreset -nolisten tcp 3>"$work/display" 2>/dev/null &
@@ -125,7 +120,7 @@ chmod 700 "$home/runtime"
 start_app() {
     "${sudo[@]}" setpriv --reuid="$user" --regid="$group" --clear-groups \
         env -i PATH=/usr/bin:/bin HOME="$home" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$home/runtime" \
-        XDG_CONFIG_HOME="$home/config" LANG=C.UTF-8 tintaro >"$work/app.log" 2>&1 &
+        XDG_CONFIG_HOME="$home/config" LANG=C.UTF-8 "$root/usr/bin/tintaro" >"$work/app.log" 2>&1 &
     app_pid=$!
     window=
     for _ in $(seq 150); do
@@ -153,7 +148,7 @@ echo "window $window shows"
 
 # The desktop links the window to its menu entry through the window's class.
 wm_class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*= "\(.*\)", "\(.*\)"/\2/p')
-startup_class=$(sed -n 's/^StartupWMClass=//p' /usr/share/applications/$app_id.desktop)
+startup_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$app_id.desktop")
 [ -n "$wm_class" ] && [ "$wm_class" = "$startup_class" ] ||
     fail "window class '$wm_class' does not match StartupWMClass '$startup_class'"
 
@@ -180,10 +175,4 @@ if [ "$check_window" = --window ]; then
     close_app
 fi
 
-# --- Remove it again -----------------------------------------------------------------------
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq tintaro >/dev/null ||
-    fail "apt-get purge failed"
-installed=no
-[ ! -e /usr/bin/tintaro ] && [ ! -e /usr/share/applications/$app_id.desktop ] ||
-    fail "files remain after removing the package"
 echo "package OK"

@@ -1,0 +1,3 @@
+#include "QtTestScreens.h"
+
+const char* tintaroTestScreens() { return ""; }

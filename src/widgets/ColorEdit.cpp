@@ -128,6 +128,10 @@ void ColorEdit::contextMenuEvent(QContextMenuEvent* event) {
 
 void ColorEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
+    // A popup (a menu) opening while the field keeps the focus: the user has not left it, and
+    // the focus comes back to it when the popup closes.
+    if (event->reason() == Qt::PopupFocusReason && hasFocus())
+        return;
     emit exited();
     if (m_edited) {
         m_edited = false;

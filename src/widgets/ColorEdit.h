@@ -10,7 +10,8 @@ class Glow;
 // A one-line field with a character filter and a length limit that hold for typed, pasted
 // and program-set text alike. It reports a change (changed()) when the program sets a
 // different text, when Enter is pressed after an edit, and when it loses the focus after an
-// edit (then after exited(), once it no longer has the focus). Not on every keystroke.
+// edit (then after exited(), once it no longer has the focus). Not on every keystroke. A
+// popup menu opening over it is not leaving it: an edit survives the menu.
 // Pasted text (keys, middle click, the standard menu) keeps only the characters that typing
 // would enter, then the length limit cuts it as it cuts typed text.
 // Its context menu is the form's (customContextMenuRequested) unless the policy is changed.

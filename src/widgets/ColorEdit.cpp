@@ -2,7 +2,11 @@
 
 #include "widgets/Glow.h"
 
+#include <QAction>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QPointer>
 #include <QValidator>
 
 namespace tintaro {
@@ -19,6 +23,13 @@ public:
 private:
     const ColorEdit* m_edit;
 };
+
+// The paste item of the toolkit's standard menu: named in later toolkit versions, known by its
+// (translated) text before.
+bool isPasteItem(const QAction* item) {
+    return item->objectName() == QLatin1String("edit-paste") ||
+           item->text().startsWith(QLineEdit::tr("&Paste"));
+}
 } // namespace
 
 ColorEdit::ColorEdit(QWidget* parent) : QLineEdit(parent), m_glow(new Glow(this)) {
@@ -59,17 +70,68 @@ void ColorEdit::setProgramText(const QString& text) {
     emit changed();
 }
 
+void ColorEdit::pasteAsTyped(QClipboard::Mode mode) {
+    // Typing never enters a control character (tab, line break) nor one outside the filter;
+    // the rest goes in as a typed run would, so the limit counts only what is kept.
+    QString kept;
+    for (const QChar c : QGuiApplication::clipboard()->text(mode))
+        if (c.category() != QChar::Other_Control && (m_filter.isEmpty() || m_filter.contains(c)))
+            kept.append(c);
+    if (!kept.isEmpty())
+        insert(kept);
+}
+
 void ColorEdit::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_edited) {
         m_edited = false;
         emit changed();
         return;
     }
+    if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
+        // Ctrl+Shift+Insert pastes the selection where the system has one, as in other fields.
+        const bool selection = QGuiApplication::clipboard()->supportsSelection() &&
+                               event->key() == Qt::Key_Insert &&
+                               event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+        pasteAsTyped(selection ? QClipboard::Selection : QClipboard::Clipboard);
+        event->accept();
+        return;
+    }
     QLineEdit::keyPressEvent(event);
+}
+
+void ColorEdit::mouseReleaseEvent(QMouseEvent* event) {
+    // The middle button pastes the selection at the point pressed.
+    if (event->button() == Qt::MiddleButton && !isReadOnly() &&
+        QGuiApplication::clipboard()->supportsSelection()) {
+        deselect();
+        pasteAsTyped(QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void ColorEdit::contextMenuEvent(QContextMenuEvent* event) {
+    // The toolkit's own menu, its paste item going through the same rule.
+    QPointer<QMenu> menu = createStandardContextMenu();
+    if (!menu)
+        return;
+    for (QAction* item : menu->actions())
+        if (isPasteItem(item)) {
+            disconnect(item, nullptr, this, nullptr);
+            connect(item, &QAction::triggered, this,
+                    [this] { pasteAsTyped(QClipboard::Clipboard); });
+        }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 void ColorEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
+    // A popup (a menu) opening while the field keeps the focus: the user has not left it, and
+    // the focus comes back to it when the popup closes.
+    if (event->reason() == Qt::PopupFocusReason && hasFocus())
+        return;
     emit exited();
     if (m_edited) {
         m_edited = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QClipboard>
 #include <QLineEdit>
 
 namespace tintaro {
@@ -9,8 +10,11 @@ class Glow;
 // A one-line field with a character filter and a length limit that hold for typed, pasted
 // and program-set text alike. It reports a change (changed()) when the program sets a
 // different text, when Enter is pressed after an edit, and when it loses the focus after an
-// edit (then after exited(), once it no longer has the focus). Not on every keystroke.
-// Its context menu is the form's (customContextMenuRequested).
+// edit (then after exited(), once it no longer has the focus). Not on every keystroke. A
+// popup menu opening over it is not leaving it: an edit survives the menu.
+// Pasted text (keys, middle click, the standard menu) keeps only the characters that typing
+// would enter, then the length limit cuts it as it cuts typed text.
+// Its context menu is the form's (customContextMenuRequested) unless the policy is changed.
 class ColorEdit final : public QLineEdit {
     Q_OBJECT
 public:
@@ -36,8 +40,13 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Inserts the clipboard's text at the cursor, in place of the selection, as if typed.
+    void pasteAsTyped(QClipboard::Mode mode);
+
     QString m_filter;
     bool m_edited = false;
     Glow* m_glow;

@@ -8,6 +8,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 namespace tintaro {
 
@@ -17,6 +18,8 @@ constexpr qreal StrokeWidth = 1;
 constexpr int DefaultTextSize = 12;
 constexpr qreal Padding = 6;
 constexpr qreal IconTextGap = 4;
+// The text keeps this far from the sides, in design units.
+constexpr qreal TextInset = 3;
 // The inner glow: rings inside the outline, fading inwards.
 constexpr qreal GlowOpacity[] = {0.9, 0.6, 0.35, 0.15};
 constexpr DropShadow Shadow{4, 45, 0.3, 0.6};
@@ -48,6 +51,43 @@ qreal CornerButton::scale() const {
     if (m_designSize.isEmpty() || width() <= 0 || height() <= 0)
         return 1.0;
     return std::min(width() / m_designSize.width(), height() / m_designSize.height());
+}
+
+QRect CornerButton::textBox() const {
+    const QSizeF design = m_designSize.isEmpty() ? QSizeF(size()) : m_designSize;
+    const QRectF inner(TextInset, StrokeWidth, design.width() - 2 * TextInset,
+                       design.height() - 2 * StrokeWidth);
+    // Whole pixels only, so the text never reaches the outline's anti-aliased edge.
+    const QRectF px = designTransform(size(), m_designSize).mapRect(inner);
+    return QRect(QPoint(int(std::ceil(px.left())), int(std::ceil(px.top()))),
+                 QPoint(int(std::floor(px.right())) - 1, int(std::floor(px.bottom())) - 1));
+}
+
+QFont CornerButton::textFont() const {
+    QFont f = font();
+    // Whole pixels, never much above the button's share, and smaller still if the text and
+    // the picture would not fit beside each other.
+    int px = std::max(1, int(std::floor(m_textSize * scale() + 0.25)));
+    f.setPixelSize(px);
+    if (text().isEmpty())
+        return f;
+    const qreal room = textBox().width() - pictureRoom();
+    while (px > 1 && QFontMetricsF(f).horizontalAdvance(text()) > room)
+        f.setPixelSize(--px);
+    return f;
+}
+
+QRectF CornerButton::pictureBox() const {
+    if (icon().isNull())
+        return {};
+    return designTransform(size(), m_designSize).mapRect(QRectF(QPointF(), QSizeF(iconSize())));
+}
+
+qreal CornerButton::pictureRoom() const {
+    const QRectF picture = pictureBox();
+    if (picture.isEmpty())
+        return 0;
+    return picture.width() + (text().isEmpty() ? 0 : IconTextGap * scale());
 }
 
 QSize CornerButton::sizeHint() const {
@@ -100,30 +140,25 @@ void CornerButton::paintEvent(QPaintEvent*) {
     }
     strokeOutline(painter, shape, look::CornerButtonStroke, StrokeWidth);
 
-    // Icon and text, centred side by side.
-    QFont textFont = font();
-    textFont.setPixelSize(m_textSize);
-    const QFontMetricsF metrics(textFont);
-    const bool hasIcon = !icon().isNull();
-    const QSizeF iconArea = hasIcon ? QSizeF(iconSize()) : QSizeF();
-    const qreal textWidth = text().isEmpty() ? 0 : metrics.horizontalAdvance(text());
-    const qreal gap = hasIcon && textWidth > 0 ? IconTextGap : 0;
-    qreal x = (design.width() - iconArea.width() - gap - textWidth) / 2;
-    if (hasIcon) {
-        const QRectF iconBox(QPointF(x, (design.height() - iconArea.height()) / 2), iconArea);
-        const QRect device = toPixels.mapRect(iconBox).toAlignedRect();
-        painter.save();
-        painter.resetTransform();
-        icon().paint(&painter, device, Qt::AlignCenter,
+    // Picture and text, centred side by side, drawn in pixels so the text keeps its hinting.
+    painter.resetTransform();
+    const QFont textFont = this->textFont();
+    const qreal textWidth =
+        text().isEmpty() ? 0 : QFontMetricsF(textFont).horizontalAdvance(text());
+    const QRectF picture = pictureBox();
+    qreal x = (width() - pictureRoom() - textWidth) / 2;
+    if (!picture.isEmpty()) {
+        const QRectF at(QPointF(x, (height() - picture.height()) / 2), picture.size());
+        icon().paint(&painter, at.toAlignedRect(), Qt::AlignCenter,
                      isEnabled() ? QIcon::Normal : QIcon::Disabled);
-        painter.restore();
-        x += iconArea.width() + gap;
+        x += pictureRoom();
     }
     if (textWidth > 0) {
         painter.setFont(textFont);
         painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
                                        QPalette::ButtonText));
-        painter.drawText(QRectF(x, 0, textWidth, design.height()), Qt::AlignCenter, text());
+        const QRect box = textBox();
+        painter.drawText(QRectF(x, box.top(), textWidth, box.height()), Qt::AlignCenter, text());
     }
 }
 

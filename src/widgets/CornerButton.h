@@ -19,9 +19,13 @@ public:
     void setDesignSize(const QSizeF& Size);
     QSizeF designSize() const { return m_designSize; }
 
-    // Text height in design units.
+    // Text height in design units. The picture's box is iconSize(), in design units too.
     void setTextSize(int Size);
     int textSize() const { return m_textSize; }
+    // The font the text is drawn in at the button's present size, and the pixels it must
+    // stay within (inside the outline).
+    QFont textFont() const;
+    QRect textBox() const;
 
     QSize sizeHint() const override;
 
@@ -31,6 +35,9 @@ protected:
 
 private:
     qreal scale() const;
+    // The picture's size in pixels (empty without one), and the width it takes beside the text.
+    QRectF pictureBox() const;
+    qreal pictureRoom() const;
 
     QSizeF m_designSize;
     int m_textSize;

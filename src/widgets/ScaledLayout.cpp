@@ -85,10 +85,13 @@ void ScaledLayout::apply(const Placed& placed) const {
     w->setGeometry(left, top, edge(r.right() * fx) - left, edge(r.bottom() * fy) - top);
 
     // Text keeps its proportions and fits its box whichever way the surface is stretched.
+    // Fonts come in whole pixels: rounding to the nearest would make a small text up to half
+    // a pixel (7 % at 7 px) wider than its share, and a text that fits at design size would
+    // be cut in a small window. A quarter pixel above the share is the most taken.
     const double f = std::min(fx, fy);
     QFont font = placed.font;
     if (font.pixelSize() > 0) {
-        font.setPixelSize(std::max(1, edge(font.pixelSize() * f)));
+        font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * f + 0.25))));
     } else if (font.pointSizeF() > 0) {
         font.setPointSizeF(std::max(0.5, font.pointSizeF() * f));
     }

@@ -1,7 +1,8 @@
 #pragma once
 // A container that lays its children out on a fixed design surface and stretches that
 // surface to its own size: each child sits at its design rectangle multiplied by the width
-// and height factors, each axis by its own factor, and its font follows the smaller factor.
+// and height factors, each axis by its own factor, and its font follows the smaller factor
+// (a pixel font rounded to whole pixels, never much above its share).
 // Children follow each resize; a hidden layout catches up when it is shown.
 
 #include <QFont>

@@ -150,9 +150,9 @@ void TTintaroMain::BuildEditor() {
     slArea->place(rPaletteNum2, QRectF(432, 0, 26, 26));
     connect(rPaletteNum2, &Badge::doubleClicked, this, &TTintaroMain::rPaletteNum2DblClick);
 
-    // Trebuchet MS at 16; the wider DejaVu Sans needs 13 for "360° 100% 100%" to fit.
+    // Trebuchet MS at 16; the wider DejaVu Sans needs 12 for "360° 100% 100%" to fit.
     QFont fieldFont = firstFont({"Trebuchet MS", "DejaVu Sans"}, QFont::SansSerif);
-    fieldFont.setPixelSize(fieldFont.family() == QLatin1String("Trebuchet MS") ? 16 : 13);
+    fieldFont.setPixelSize(fieldFont.family() == QLatin1String("Trebuchet MS") ? 16 : 12);
     edHex = new ColorEdit(slResize);
     edHex->setMaxLength(10);
     edHex->setFilter(QStringLiteral("0123456789 abcdefABCDEF"));
@@ -234,18 +234,22 @@ void TTintaroMain::BuildEditor() {
         connect(s.box, &ArrowSpinBox::valueChanged, this, s.handler);
     }
 
-    cbPick = new CornerButton(slResize);
+    // The corner buttons draw in their own design units, so outline, picture (30 x 30 at
+    // (4, 4)) and label follow the window's size.
+    const auto corner = [this](CornerButton*& b, QRectF at, const char* picture) {
+        b = new CornerButton(slResize);
+        b->setDesignSize(at.size());
+        if (picture) {
+            b->setIcon(QIcon(PngPixmap(QString::fromLatin1(picture))));
+            b->setIconSize(QSize(30, 30));
+        }
+        b->setCursor(Qt::PointingHandCursor);
+        slResize->place(b, at);
+    };
+    corner(cbPick, QRectF(13, 28, 38, 38), ":/icons/pick.png");
     cbPick->setCheckable(true);
-    cbPick->setIcon(QIcon(PngPixmap(QStringLiteral(":/icons/pick.png"))));
-    cbPick->setCursor(Qt::PointingHandCursor);
-    slResize->place(cbPick, QRectF(13, 28, 38, 38));
-    cbOptions = new CornerButton(slResize);
-    cbOptions->setIcon(QIcon(PngPixmap(QStringLiteral(":/icons/options.png"))));
-    cbOptions->setCursor(Qt::PointingHandCursor);
-    slResize->place(cbOptions, QRectF(66, 28, 38, 38));
-    cbSwap = new CornerButton(slResize);
-    cbSwap->setCursor(Qt::PointingHandCursor);
-    slResize->place(cbSwap, QRectF(54, 106, 52, 26));
+    corner(cbOptions, QRectF(66, 28, 38, 38), ":/icons/options.png");
+    corner(cbSwap, QRectF(54, 106, 52, 26), nullptr);
     connect(cbSwap, &CornerButton::clicked, this, &TTintaroMain::cbSwapClick);
 }
 

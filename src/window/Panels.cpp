@@ -7,6 +7,7 @@
 #include "widgets/CornerButton.h"
 #include "widgets/DropShadow.h"
 #include "widgets/Glow.h"
+#include "widgets/IndicatorStyle.h"
 #include "widgets/Png.h"
 #include "widgets/ScaledLayout.h"
 #include "widgets/Shape.h"
@@ -42,20 +43,11 @@ constexpr QRgb HelpColor = 0xFF00008B;
 constexpr DropShadow PanelShadow{4, 45, 0.2, 0.5};
 constexpr DropShadow TitleShadow{3, 45, 0.15, 0.7};
 
-// Group boxes, check boxes, radio buttons and menus share one look.
+// Group boxes and menus share one look; the check-box and radio indicators are drawn by
+// IndicatorStyle, in proportion to their text.
 const char* const ControlStyle = R"(
 QGroupBox { border: 1px solid #A0A0A0; border-radius: 3px; margin-top: 0.6em; }
 QGroupBox::title { subcontrol-origin: margin; left: 7px; padding: 0 3px; }
-QCheckBox::indicator, QRadioButton::indicator {
-    width: 11px; height: 11px; border: 1px solid #7A7A7A; background: #FFFFFF; }
-QCheckBox::indicator { border-radius: 2px; }
-QRadioButton::indicator { border-radius: 6px; }
-QCheckBox::indicator:hover, QRadioButton::indicator:hover { border-color: #388FFF; }
-QCheckBox::indicator:checked { background: #388FFF; border-color: #1F6FD8; }
-QRadioButton::indicator:checked {
-    background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5,
-                                stop:0 #388FFF, stop:0.55 #388FFF, stop:0.65 #FFFFFF);
-    border-color: #388FFF; }
 QMenu { background: #F4F4F4; border: 1px solid #A0A0A0; padding: 2px; }
 QMenu::item { padding: 3px 22px 3px 18px; color: #000000; }
 QMenu::item:selected { background: #8EC2E4; }
@@ -220,8 +212,11 @@ void TTintaroMain::buildOptionsPanel() {
             previous = ed;
         }
 
+    auto* indicators = new IndicatorStyle;
+    indicators->setParent(pnOptions);
     auto check = [&](QCheckBox*& box, const QString& text, QRectF at) {
         box = new QCheckBox(text, grid);
+        box->setStyle(indicators);
         box->setFont(plain);
         grid->place(box, at);
         setTabOrder(previous, box);
@@ -255,6 +250,7 @@ void TTintaroMain::buildOptionsPanel() {
     optZoom29_25 = new QRadioButton(QStringLiteral("29 x 25"), zoom);
     optZoom15_13->setChecked(true);
     for (QRadioButton* radio : {optZoom15_13, optZoom29_25}) {
+        radio->setStyle(indicators);
         radio->setFont(plain);
         setTabOrder(previous, radio);
         previous = radio;
@@ -290,7 +286,9 @@ void TTintaroMain::buildAboutPanel() {
     ScaledLayout* about = layoutOn(pnAbout, QSizeF(272, 208));
 
     lTitle = plainLabel(QStringLiteral("Tintaro"), about, titleFont());
-    lTitle->setAlignment(Qt::AlignCenter);
+    // Centred across; from the top, since the font's line is taller than the box and a
+    // centred line would cut the tops of the capitals.
+    lTitle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lTitle->setStyleSheet(QStringLiteral("color: #4169E1"));
     auto* titleShadow = new QGraphicsDropShadowEffect(lTitle);
     applyDropShadow(*titleShadow, TitleShadow, 1);

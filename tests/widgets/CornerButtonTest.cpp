@@ -88,3 +88,35 @@ TEST(CornerButton, ShowsTextAndIconAndClicks) {
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, QPoint(45, 30));
     EXPECT_EQ(clicked.count(), 1);
 }
+
+namespace {
+// The box around the dark pixels inside the outline (Inset pixels in from each edge).
+QRect innerInk(const QImage& image, int Inset) {
+    QRect ink;
+    for (int y = Inset; y < image.height() - Inset; ++y)
+        for (int x = Inset; x < image.width() - Inset; ++x)
+            if (probe::dark(image.pixel(x, y)))
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+} // namespace
+
+// The label grows and shrinks with the button: whole in a small button, not lost in a big one.
+TEST(CornerButton, LabelFollowsTheButtonsSize) {
+    for (const QString& text : {QStringLiteral("➜ HSL"), QStringLiteral("➜ RGB")})
+        for (const QSize size : {QSize(28, 14), QSize(42, 21), QSize(97, 49)}) {
+            SCOPED_TRACE(testing::Message() << text.toStdString() << " " << size.width());
+            QWidget parent;
+            CornerButton button(text, &parent);
+            button.setDesignSize(QSizeF(52, 26));
+            button.setGeometry(QRect(QPoint(), size));
+            // Past the outline, which is two design units thick with its anti-aliasing.
+            const int inset = 1 + size.width() / 26;
+            const QRect ink = innerInk(probe::render(button), inset);
+            ASSERT_FALSE(ink.isEmpty());
+            EXPECT_GT(ink.left(), inset) << "cut on the left";
+            EXPECT_LT(ink.right(), size.width() - 1 - inset) << "cut on the right";
+            EXPECT_GT(ink.width(), size.width() * 0.45) << "lost in the button";
+            EXPECT_GT(ink.height(), size.height() * 0.25);
+        }
+}

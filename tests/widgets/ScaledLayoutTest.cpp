@@ -71,6 +71,36 @@ TEST(ScaledLayout, StretchesGeometryAndFontsEachWayAndComesBackWithoutDrift) {
     }
 }
 
+// A text that fits its box at design size must still fit when the surface shrinks: a pixel
+// font is never rounded up by more than a quarter pixel above its proportional size.
+TEST(ScaledLayout, PixelFontsNeverGrowPastTheirShare) {
+    struct Case {
+        QSize size;
+        int design, scaled;
+    };
+    const Case cases[] = {
+        {{320, 256}, 12, 6},   // 6.53: not 7, which is 7 % wider than its share
+        {{320, 256}, 13, 7},   // 7.07
+        {{480, 384}, 12, 10},  // 9.80: within a quarter pixel of 10
+        {{480, 384}, 11, 9},   // 8.98: close enough to 9
+        {{1100, 880}, 12, 22}, // 22.45
+        {{1100, 880}, 11, 20}, // 20.58
+        {{588, 468}, 12, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.width() << " px " << c.design);
+        ScaledLayout layout(QSizeF(588, 468));
+        auto* child = new QLabel("x");
+        QFont f = child->font();
+        f.setPixelSize(c.design);
+        child->setFont(f);
+        layout.place(child, QRectF(0, 0, 100, 20));
+        layout.show();
+        layout.resize(c.size);
+        EXPECT_EQ(child->font().pixelSize(), c.scaled);
+    }
+}
+
 TEST(ScaledLayout, NestedLayoutScalesItsChildrenByTheOuterFactor) {
     ScaledLayout outer(QSizeF(588, 468));
     auto* panel = new ScaledLayout(QSizeF(200, 100));

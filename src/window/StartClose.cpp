@@ -11,26 +11,36 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
 
+#include <climits>
+#include <unistd.h>
+
 using namespace tintaro;
 
-QString TTintaroMain::SettingsPath() {
-    const QString exe = QCoreApplication::applicationFilePath();
-    const QString folder = QFileInfo(exe).absolutePath();
-    // The file is replaced as a whole at each close, so its folder must be writable. An
-    // installed program (its menu entry beside it, under ../share) keeps the settings with
-    // the user's, even when root could write into the program's folder.
-    const bool installed = QFileInfo::exists(
-        folder + QStringLiteral("/../share/applications/org.tintaro.Tintaro.desktop"));
-    if (!installed && QFileInfo(folder).isWritable())
-        return QString::fromStdString(SettingsPathFor(exe.toStdString()));
+std::string TTintaroMain::SettingsPath() {
+    // The executable's path as the system gives it, byte for byte: a folder name that is no
+    // UTF-8 would not survive a round trip through QString.
+    std::string exe;
+    char link[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", link, sizeof link);
+    if (n > 0 && std::size_t(n) < sizeof link) {
+        exe.assign(link, std::size_t(n));
+        // The program's file replaced while it runs (a rebuild, an upgrade).
+        const std::string deleted = " (deleted)";
+        if (exe.size() > deleted.size() && exe.ends_with(deleted) &&
+            ::access(exe.c_str(), F_OK) != 0)
+            exe.resize(exe.size() - deleted.size());
+    } else
+        exe = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+    if (const auto beside = SettingsBesideExecutable(exe))
+        return *beside;
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir().mkpath(dir);
-    return dir + QStringLiteral("/tintaro.ini");
+    return QFile::encodeName(dir).toStdString() + "/tintaro.ini";
 }
 
 namespace {
@@ -47,7 +57,7 @@ bool titleBarReachable(const QRect& r) {
 
 void TTintaroMain::FormCreate() {
     // The palette buttons are in Palette by slot number since BuildControls.
-    m_settings = LoadSettingsFile(m_settingsPath.toStdString());
+    m_settings = LoadSettingsFile(m_settingsPath);
     const Settings& s = m_settings;
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -87,7 +97,7 @@ void TTintaroMain::FormClose() {
     s.gradient = rPaletteNum2->number();
     s.isRGB = IsRGB;
     saveOptions(s);
-    if (!SaveSettingsFile(m_settingsPath.toStdString(), s)) {
+    if (!SaveSettingsFile(m_settingsPath, s)) {
         if (beep)
             beep();
         else

@@ -49,9 +49,10 @@ public:
     explicit TTintaroMain(const QString& settingsPath = {}, QWidget* parent = nullptr);
     ~TTintaroMain() override;
 
-    // The settings file: beside the executable (its name with ".ini") when the folder is
-    // writable and the program is not installed, else tintaro.ini in the user's folder.
-    static QString SettingsPath();
+    // The settings file, as bytes: beside the executable (its name with ".ini") when the
+    // folder is the user's alone and the program is not installed, else tintaro.ini in the
+    // user's folder.
+    static std::string SettingsPath();
     // The size the window takes for a proposed size: 5:4 within a tolerance, at least 320 x 256.
     static QSize SizeRule(QSize proposed);
 
@@ -271,7 +272,7 @@ private:
     // What the file held; the options live in their controls once the options panel is built.
     tintaro::Settings m_settings;
 
-    QString m_settingsPath;
+    std::string m_settingsPath; // bytes, as the system names the file
     bool IsRGB = false;
     bool Updating = false;
     float MainH = 0, MainS = 0, MainL = 0;

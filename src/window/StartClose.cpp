@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <climits>
 #include <unistd.h>
@@ -83,10 +84,11 @@ void TTintaroMain::FormCreate() {
         rMainColor->fillColor() != Palette[s.gradient]->color())
         SetMixerSlot(int(s.gradient));
     loadOptions();
+    startAutoSave();
 }
 
-void TTintaroMain::FormClose() {
-    Settings& s = m_settings;
+tintaro::Settings TTintaroMain::currentSettings() const {
+    Settings s = m_settings;
     s.top = y();
     s.left = x();
     s.width = width();
@@ -97,12 +99,80 @@ void TTintaroMain::FormClose() {
     s.gradient = rPaletteNum2->number();
     s.isRGB = IsRGB;
     saveOptions(s);
-    if (!SaveSettingsFile(m_settingsPath, s)) {
+    return s;
+}
+
+void TTintaroMain::FormClose() {
+    if (m_saveTimer)
+        m_saveTimer->stop();
+    m_settings = currentSettings();
+    if (!SaveSettingsFile(m_settingsPath, m_settings)) {
         if (beep)
             beep();
         else
             QApplication::beep();
     }
+}
+
+namespace {
+// Restarts the save timer on what the user does in the window (a button released, a key
+// released, the wheel) and when the window moves or changes size: every change of the
+// settings follows one of these. Pointer moves alone change nothing kept.
+class SaveTrigger final : public QObject {
+public:
+    SaveTrigger(QWidget* window, QTimer* timer)
+        : QObject(timer), m_window(window), m_timer(timer) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == m_window)
+                m_timer->start();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (watched == m_window)
+                m_timer->start();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    QTimer* m_timer;
+};
+} // namespace
+
+void TTintaroMain::startAutoSave() {
+    m_written = currentSettings();
+    m_saveTimer = new QTimer(this);
+    m_saveTimer->setSingleShot(true);
+    m_saveTimer->setInterval(AutoSaveDelayMs);
+    connect(m_saveTimer, &QTimer::timeout, this, &TTintaroMain::autoSave);
+    qApp->installEventFilter(new SaveTrigger(this, m_saveTimer));
+}
+
+void TTintaroMain::autoSave() {
+    if (m_closed)
+        return;
+    // A pick session changes the main colour ten times a second: nothing is written while it
+    // runs, and what it leaves is written once it has ended.
+    if (pickRunning()) {
+        m_saveTimer->start();
+        return;
+    }
+    const Settings s = currentSettings();
+    if (s == m_written)
+        return;
+    // A failure is told at close, which tries again.
+    if (SaveSettingsFile(m_settingsPath, s))
+        m_written = s;
 }
 
 void TTintaroMain::closeEvent(QCloseEvent* event) {

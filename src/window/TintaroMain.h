@@ -271,6 +271,14 @@ private:
 
     // What the file held; the options live in their controls once the options panel is built.
     tintaro::Settings m_settings;
+    // Settings written about a second after the last change, so that nothing is lost when the
+    // program can't close normally (the X server gone, the window killed).
+    static constexpr int AutoSaveDelayMs = 1000;
+    tintaro::Settings currentSettings() const;
+    void startAutoSave();
+    void autoSave();
+    class QTimer* m_saveTimer = nullptr;
+    tintaro::Settings m_written; // what the file holds since the last automatic save
 
     std::string m_settingsPath; // bytes, as the system names the file
     bool IsRGB = false;

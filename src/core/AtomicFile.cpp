@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,13 +46,61 @@ private:
     bool m_saved = false;
 };
 
-// A new, empty file beside target, named after it; -1 on failure.
+// The temporary files of base are named ".BASE.tmpPID-N", PID the writer's process.
+std::string temporaryPrefix(const std::string& base) {
+    return "." + base + ".tmp";
+}
+
+// The writer's process id in a temporary file's name, or 0 when name is not one of base's.
+pid_t writerOf(std::string_view name, const std::string& base) {
+    const std::string prefix = temporaryPrefix(base);
+    if (name.substr(0, prefix.size()) != prefix)
+        return 0;
+    name.remove_prefix(prefix.size());
+    const std::size_t dash = name.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash + 1 == name.size())
+        return 0;
+    long long pid = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (i == dash)
+            continue;
+        if (name[i] < '0' || name[i] > '9')
+            return 0;
+        if (i < dash && (pid = pid * 10 + (name[i] - '0')) > 0x7FFFFFFF)
+            return 0;
+    }
+    return static_cast<pid_t>(pid);
+}
+
+// Removes the temporary files of base in dir whose writer no longer runs (killed during a
+// save): only regular files of this user, never a running writer's.
+void removeStaleTemporaries(const std::string& dir, const std::string& base) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d)
+        return;
+    while (const dirent* e = ::readdir(d)) {
+        const pid_t pid = writerOf(e->d_name, base);
+        if (pid <= 0 || pid == ::getpid())
+            continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH)
+            continue; // running, or someone else's process
+        struct stat st {};
+        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        ::unlinkat(::dirfd(d), e->d_name, 0);
+    }
+    ::closedir(d);
+}
+
+// A new, empty file beside target, named after it, readable by its user only; -1 on failure.
 int createTemporary(const std::string& dir, const std::string& base, std::string& name) {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = dir + "/." + base + ".tmp" + std::to_string(::getpid()) + "-" +
+        name = dir + "/" + temporaryPrefix(base) + std::to_string(::getpid()) + "-" +
                std::to_string(++counter);
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd =
+            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -64,6 +113,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view data) {
     std::string target = path;
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        // Planted by someone else, it could make us overwrite any file of ours.
+        if (st.st_uid != ::geteuid() && st.st_uid != 0)
+            return false;
         if (char* real = ::realpath(path.c_str(), nullptr)) {
             target = real;
             std::free(real);
@@ -83,6 +135,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view data) {
                                                        : target.substr(0, slash);
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
 
+    removeStaleTemporaries(dir, base);
     std::string tmp;
     const int fd = createTemporary(dir, base, tmp);
     if (fd < 0)

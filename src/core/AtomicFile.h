@@ -7,10 +7,13 @@
 namespace tintaro {
 
 // Writes data to a temporary file in path's folder, flushes it to the disk and renames it
-// over path; through a symbolic link, the link's target is replaced. An existing file's
-// permissions and owner are kept. On any failure (folder missing or unwritable, disk full,
-// file-size limit, path a folder or device, existing file without write permission for its
-// owner) the old file is left whole, the temporary file removed and false returned.
+// over path; through a symbolic link of the user's (or root's), the link's target is
+// replaced; a link of another user is refused. An existing file's permissions and owner are
+// kept; a new file is readable by its user only (0600). The temporary files that writers
+// killed during a save left beside the file are removed. On any failure (folder missing or
+// unwritable, disk full, file-size limit, path a folder or device, existing file without write
+// permission for its owner, link of another user) the old file is left whole, the temporary file
+// removed and false returned.
 bool WriteFileAtomically(const std::string& path, std::string_view data);
 
 } // namespace tintaro

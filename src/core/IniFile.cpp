@@ -201,6 +201,14 @@ IniFile IniFile::FromString(std::string_view input) {
 }
 
 IniFile IniFile::Load(const std::string& path) {
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode) && link.st_uid != ::geteuid() &&
+        link.st_uid != 0) {
+        // Planted by another user: what it points to is none of our settings.
+        IniFile f;
+        f.m_loadFailed = true;
+        return f;
+    }
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         IniFile f;

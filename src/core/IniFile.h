@@ -42,7 +42,8 @@ public:
     static IniFile FromString(std::string_view text);
 
     // Reads the file at path. A missing file is an empty one; a file that exists but can't
-    // be read (no permission, a folder, a device, a pipe) is empty too and LoadFailed().
+    // be read (no permission, a folder, a device, a pipe, a symbolic link of another user
+    // than this one or root) is empty too and LoadFailed().
     static IniFile Load(const std::string& path);
     bool LoadFailed() const { return m_loadFailed; }
 

@@ -1,7 +1,10 @@
 #include "core/Settings.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <variant>
 
 namespace tintaro {
@@ -30,7 +33,11 @@ struct Key {
     Form form;
     const char* def; // the default as it would stand in the file; nullptr for Edge
     Field field;
+    std::size_t maxLength = 0; // Text: the most UTF-16 units its option field takes
 };
+
+// What an option field takes (prefixes, separators, suffixes), counted as the fields count.
+constexpr std::size_t OptionFieldLength = 6;
 
 // Every key, in the order it is written.
 const Key keys[] = {
@@ -41,21 +48,21 @@ const Key keys[] = {
     {"Colors", "Palette", Form::PaletteColors, "", &Settings::palette},
     {"Colors", "Gradient", Form::NonZeroInteger, "0", &Settings::gradient},
     {"Colors", "IsRGB", Form::Boolean, "1", &Settings::isRGB},
-    {"Options", "RGBHeader", Form::Text, "", &Settings::rgbHeader},
-    {"Options", "RGBSep", Form::Text, ",", &Settings::rgbSep},
-    {"Options", "RGBFooter", Form::Text, "", &Settings::rgbFooter},
+    {"Options", "RGBHeader", Form::Text, "", &Settings::rgbHeader, OptionFieldLength},
+    {"Options", "RGBSep", Form::Text, ",", &Settings::rgbSep, OptionFieldLength},
+    {"Options", "RGBFooter", Form::Text, "", &Settings::rgbFooter, OptionFieldLength},
     {"Options", "RGBZeros", Form::Boolean, "0", &Settings::rgbZeros},
-    {"Options", "RGBHHeader", Form::Text, "#", &Settings::rgbhHeader},
-    {"Options", "RGBHSep", Form::Text, " ", &Settings::rgbhSep},
-    {"Options", "RGBHFooter", Form::Text, "", &Settings::rgbhFooter},
+    {"Options", "RGBHHeader", Form::Text, "#", &Settings::rgbhHeader, OptionFieldLength},
+    {"Options", "RGBHSep", Form::Text, " ", &Settings::rgbhSep, OptionFieldLength},
+    {"Options", "RGBHFooter", Form::Text, "", &Settings::rgbhFooter, OptionFieldLength},
     {"Options", "RGBHZeros", Form::Boolean, "1", &Settings::rgbhZeros},
-    {"Options", "HSLHeader", Form::Text, "", &Settings::hslHeader},
-    {"Options", "HSLSep", Form::Text, ",", &Settings::hslSep},
-    {"Options", "HSLFooter", Form::Text, "", &Settings::hslFooter},
+    {"Options", "HSLHeader", Form::Text, "", &Settings::hslHeader, OptionFieldLength},
+    {"Options", "HSLSep", Form::Text, ",", &Settings::hslSep, OptionFieldLength},
+    {"Options", "HSLFooter", Form::Text, "", &Settings::hslFooter, OptionFieldLength},
     {"Options", "HSLZeros", Form::Boolean, "0", &Settings::hslZeros},
-    {"Options", "PaletteHeader", Form::Text, "", &Settings::paletteHeader},
-    {"Options", "PaletteSep", Form::Text, ";", &Settings::paletteSep},
-    {"Options", "PaletteFooter", Form::Text, "", &Settings::paletteFooter},
+    {"Options", "PaletteHeader", Form::Text, "", &Settings::paletteHeader, OptionFieldLength},
+    {"Options", "PaletteSep", Form::Text, ";", &Settings::paletteSep, OptionFieldLength},
+    {"Options", "PaletteFooter", Form::Text, "", &Settings::paletteFooter, OptionFieldLength},
     {"Options", "PaletteVoid", Form::Boolean, "1", &Settings::paletteVoid},
     {"Options", "Zoom", Form::Zoom, "1", &Settings::zoom29},
 };
@@ -78,6 +85,54 @@ std::optional<TAlphaColor> sixDigits(std::string_view text) {
         rgb = rgb << 4 | digit;
     }
     return 0xFF000000u | rgb;
+}
+
+// text as valid UTF-8 of at most maxUnits UTF-16 units, as a field of that length would hold
+// it: cut before the first character that would not fit; each ill-formed sequence (its
+// longest valid start, or one byte) becomes U+FFFD.
+std::string limitedText(std::string_view text, std::size_t maxUnits) {
+    static constexpr std::string_view replacement = "\xEF\xBF\xBD";
+    std::string out;
+    std::size_t units = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t need = 0;
+        unsigned char lower = 0x80, upper = 0xBF;
+        if (lead < 0x80) {
+            need = 0;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            need = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            need = 2;
+            lower = lead == 0xE0 ? 0xA0 : 0x80; // no overlong forms
+            upper = lead == 0xED ? 0x9F : 0xBF; // no surrogates
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            need = 3;
+            lower = lead == 0xF0 ? 0x90 : 0x80;
+            upper = lead == 0xF4 ? 0x8F : 0xBF; // nothing past U+10FFFF
+        } else {
+            need = SIZE_MAX; // never a lead byte
+        }
+        std::size_t end = i + 1;
+        bool whole = need != SIZE_MAX;
+        for (std::size_t k = 0; whole && k < need; ++k, ++end) {
+            const auto next = end < text.size() ? static_cast<unsigned char>(text[end]) : 0;
+            if (end >= text.size() || next < lower || next > upper)
+                whole = false;
+            lower = 0x80;
+            upper = 0xBF;
+            if (!whole)
+                break;
+        }
+        const std::size_t width = whole && need == 3 ? 2 : 1;
+        if (units + width > maxUnits)
+            break;
+        units += width;
+        out += whole ? text.substr(i, end - i) : replacement;
+        i = end;
+    }
+    return out;
 }
 
 std::string digitsOf(TAlphaColor c) {
@@ -121,7 +176,8 @@ void load(const IniFile& ini, const Key& k, Settings& s) {
             ini.ReadBool(k.section, k.key, ParseIniInteger(k.def).value_or(0) != 0);
         break;
     case Form::Text:
-        s.*std::get<std::string Settings::*>(k.field) = ini.ReadString(k.section, k.key, k.def);
+        s.*std::get<std::string Settings::*>(k.field) =
+            limitedText(ini.ReadString(k.section, k.key, k.def), k.maxLength);
         break;
     case Form::MainColor:
         s.*std::get<TAlphaColor Settings::*>(k.field) =
@@ -194,6 +250,33 @@ bool SaveSettingsFile(const std::string& path, const Settings& s) {
         return false; // its content could not be kept
     SaveSettings(ini, s);
     return ini.Save(path);
+}
+
+std::size_t OptionTextLimit(std::string Settings::*field) {
+    for (const Key& k : keys)
+        if (k.form == Form::Text && std::get<std::string Settings::*>(k.field) == field)
+            return k.maxLength;
+    return 0;
+}
+
+std::optional<std::string> SettingsBesideExecutable(const std::string& executablePath) {
+    const std::size_t slash = executablePath.rfind('/');
+    if (slash == std::string::npos)
+        return std::nullopt;
+    const std::string folder = slash == 0 ? "/" : executablePath.substr(0, slash);
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    // Nobody else may plant files there, and the file is replaced as a whole at each save.
+    if (st.st_uid != ::geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0 ||
+        (st.st_mode & S_IWUSR) == 0 || ::access(folder.c_str(), W_OK | X_OK) != 0)
+        return std::nullopt;
+    // An installed program (its menu entry beside it, under ../share) keeps the settings with
+    // the user's, even when root could write into the program's folder.
+    const std::string entry = folder + "/../share/applications/org.tintaro.Tintaro.desktop";
+    if (::access(entry.c_str(), F_OK) == 0)
+        return std::nullopt;
+    return SettingsPathFor(executablePath);
 }
 
 std::string SettingsPathFor(const std::string& executablePath) {

@@ -55,6 +55,7 @@ struct Settings {
 //   characters is an empty slot ("FF" and fewer than six digits is no opaque colour).
 //   000000 is an empty slot too, as black can't be stored.
 // - "Zoom": "2" is the 29 x 25 size, any other text 15 x 13.
+// - Option texts: cut to their field's length (OptionTextLimit), ill-formed UTF-8 as U+FFFD.
 Settings LoadSettings(const IniFile& ini);
 
 // Writes every key: Window Top, Left, Width (an absent Left or Top is not written);
@@ -69,6 +70,17 @@ Settings LoadSettingsFile(const std::string& path);
 // Loads the file at path anew to keep its other content, writes every key and saves it
 // atomically. False, the file untouched, when it exists but can't be read or replaced.
 bool SaveSettingsFile(const std::string& path, const Settings& s);
+
+// The most UTF-16 units the option field of a text option takes (6); 0 for any other field.
+// Loading cuts longer hand-edited texts to it, so what is used and saved is what the field
+// would hold.
+std::size_t OptionTextLimit(std::string Settings::*field);
+
+// The settings file beside the program at executablePath (bytes, as the system names it), or
+// nullopt when they must go to the user's own folder: the program's folder is not the user's,
+// others may write into it, the user may not, or the program is installed (its menu entry in
+// ../share/applications).
+std::optional<std::string> SettingsBesideExecutable(const std::string& executablePath);
 
 // The settings file of a program: its path with the extension replaced by ".ini", or
 // ".ini" added when the file name has none ("/opt/tintaro/tintaro" -> ".../tintaro.ini").

@@ -1,5 +1,6 @@
 #include "platform/PlatformFactory.h"
 
+#include "platform/DisplayCheck.h"
 #include "platform/Unsupported.h"
 
 #if TINTARO_HAVE_XCB
@@ -15,6 +16,18 @@ bool PlatformFactory::isX11() {
     return x11::qtDisplay().connection != nullptr;
 #else
     return false;
+#endif
+}
+
+DisplayProblem CheckX11Display(const char* name) {
+#if TINTARO_HAVE_XCB
+    bool screenMissing = false;
+    if (x11::canOpen(name, screenMissing))
+        return DisplayProblem::None;
+    return screenMissing ? DisplayProblem::NoSuchScreen : DisplayProblem::Unreachable;
+#else
+    (void)name;
+    return DisplayProblem::Unreachable;
 #endif
 }
 

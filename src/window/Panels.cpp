@@ -195,8 +195,7 @@ void TTintaroMain::buildOptionsPanel() {
     QWidget* previous = nullptr;
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 4; ++c) {
-            auto* ed = new ColorEdit(grid);
-            ed->setMaxLength(6);
+            auto* ed = new ColorEdit(grid); // its length limit: loadOptions
             ed->setFont(plain);
             ed->setContextMenuPolicy(Qt::DefaultContextMenu);
             // The whole text is selected when the field gets the focus, also by a click.
@@ -401,23 +400,27 @@ void TTintaroMain::loadOptions() {
         return;
     }
     const Settings& s = m_settings;
-    const auto q = [](const std::string& t) { return QString::fromStdString(t); };
-    optRGBHeader->setText(q(s.rgbHeader));
-    optRGBSep->setText(q(s.rgbSep));
-    optRGBFooter->setText(q(s.rgbFooter));
+    // Each field takes the length the option table gives it, and the text as loaded.
+    const auto text = [&s](ColorEdit* ed, std::string Settings::*field) {
+        ed->setMaxLength(int(OptionTextLimit(field)));
+        ed->setText(QString::fromStdString(s.*field));
+    };
+    text(optRGBHeader, &Settings::rgbHeader);
+    text(optRGBSep, &Settings::rgbSep);
+    text(optRGBFooter, &Settings::rgbFooter);
     optRGBZeros->setChecked(s.rgbZeros);
-    optRGBHHeader->setText(q(s.rgbhHeader));
-    optRGBHSep->setText(q(s.rgbhSep));
-    optRGBHFooter->setText(q(s.rgbhFooter));
+    text(optRGBHHeader, &Settings::rgbhHeader);
+    text(optRGBHSep, &Settings::rgbhSep);
+    text(optRGBHFooter, &Settings::rgbhFooter);
     optRGBHZeros->setChecked(s.rgbhZeros);
-    optHSLHeader->setText(q(s.hslHeader));
-    optHSLSep->setText(q(s.hslSep));
-    optHSLFooter->setText(q(s.hslFooter));
+    text(optHSLHeader, &Settings::hslHeader);
+    text(optHSLSep, &Settings::hslSep);
+    text(optHSLFooter, &Settings::hslFooter);
     optHSLZeros->setChecked(s.hslZeros);
     optHSLUnits->setChecked(false);
-    optPaletteHeader->setText(q(s.paletteHeader));
-    optPaletteSep->setText(q(s.paletteSep));
-    optPaletteFooter->setText(q(s.paletteFooter));
+    text(optPaletteHeader, &Settings::paletteHeader);
+    text(optPaletteSep, &Settings::paletteSep);
+    text(optPaletteFooter, &Settings::paletteFooter);
     optPaletteVoid->setChecked(s.paletteVoid);
     (s.zoom29 ? optZoom29_25 : optZoom15_13)->setChecked(true);
 }

@@ -11,26 +11,37 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
+
+#include <climits>
+#include <unistd.h>
 
 using namespace tintaro;
 
-QString TTintaroMain::SettingsPath() {
-    const QString exe = QCoreApplication::applicationFilePath();
-    const QString folder = QFileInfo(exe).absolutePath();
-    // The file is replaced as a whole at each close, so its folder must be writable. An
-    // installed program (its menu entry beside it, under ../share) keeps the settings with
-    // the user's, even when root could write into the program's folder.
-    const bool installed = QFileInfo::exists(
-        folder + QStringLiteral("/../share/applications/org.tintaro.Tintaro.desktop"));
-    if (!installed && QFileInfo(folder).isWritable())
-        return QString::fromStdString(SettingsPathFor(exe.toStdString()));
+std::string TTintaroMain::SettingsPath() {
+    // The executable's path as the system gives it, byte for byte: a folder name that is no
+    // UTF-8 would not survive a round trip through QString.
+    std::string exe;
+    char link[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", link, sizeof link);
+    if (n > 0 && std::size_t(n) < sizeof link) {
+        exe.assign(link, std::size_t(n));
+        // The program's file replaced while it runs (a rebuild, an upgrade).
+        const std::string deleted = " (deleted)";
+        if (exe.size() > deleted.size() && exe.ends_with(deleted) &&
+            ::access(exe.c_str(), F_OK) != 0)
+            exe.resize(exe.size() - deleted.size());
+    } else
+        exe = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+    if (const auto beside = SettingsBesideExecutable(exe))
+        return *beside;
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir().mkpath(dir);
-    return dir + QStringLiteral("/tintaro.ini");
+    return QFile::encodeName(dir).toStdString() + "/tintaro.ini";
 }
 
 namespace {
@@ -47,7 +58,7 @@ bool titleBarReachable(const QRect& r) {
 
 void TTintaroMain::FormCreate() {
     // The palette buttons are in Palette by slot number since BuildControls.
-    m_settings = LoadSettingsFile(m_settingsPath.toStdString());
+    m_settings = LoadSettingsFile(m_settingsPath);
     const Settings& s = m_settings;
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -73,10 +84,11 @@ void TTintaroMain::FormCreate() {
         rMainColor->fillColor() != Palette[s.gradient]->color())
         SetMixerSlot(int(s.gradient));
     loadOptions();
+    startAutoSave();
 }
 
-void TTintaroMain::FormClose() {
-    Settings& s = m_settings;
+tintaro::Settings TTintaroMain::currentSettings() const {
+    Settings s = m_settings;
     s.top = y();
     s.left = x();
     s.width = width();
@@ -87,12 +99,80 @@ void TTintaroMain::FormClose() {
     s.gradient = rPaletteNum2->number();
     s.isRGB = IsRGB;
     saveOptions(s);
-    if (!SaveSettingsFile(m_settingsPath.toStdString(), s)) {
+    return s;
+}
+
+void TTintaroMain::FormClose() {
+    if (m_saveTimer)
+        m_saveTimer->stop();
+    m_settings = currentSettings();
+    if (!SaveSettingsFile(m_settingsPath, m_settings)) {
         if (beep)
             beep();
         else
             QApplication::beep();
     }
+}
+
+namespace {
+// Restarts the save timer on what the user does in the window (a button released, a key
+// released, the wheel) and when the window moves or changes size: every change of the
+// settings follows one of these. Pointer moves alone change nothing kept.
+class SaveTrigger final : public QObject {
+public:
+    SaveTrigger(QWidget* window, QTimer* timer)
+        : QObject(timer), m_window(window), m_timer(timer) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == m_window)
+                m_timer->start();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (watched == m_window)
+                m_timer->start();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    QTimer* m_timer;
+};
+} // namespace
+
+void TTintaroMain::startAutoSave() {
+    m_written = currentSettings();
+    m_saveTimer = new QTimer(this);
+    m_saveTimer->setSingleShot(true);
+    m_saveTimer->setInterval(AutoSaveDelayMs);
+    connect(m_saveTimer, &QTimer::timeout, this, &TTintaroMain::autoSave);
+    qApp->installEventFilter(new SaveTrigger(this, m_saveTimer));
+}
+
+void TTintaroMain::autoSave() {
+    if (m_closed)
+        return;
+    // A pick session changes the main colour ten times a second: nothing is written while it
+    // runs, and what it leaves is written once it has ended.
+    if (pickRunning()) {
+        m_saveTimer->start();
+        return;
+    }
+    const Settings s = currentSettings();
+    if (s == m_written)
+        return;
+    // A failure is told at close, which tries again.
+    if (SaveSettingsFile(m_settingsPath, s))
+        m_written = s;
 }
 
 void TTintaroMain::closeEvent(QCloseEvent* event) {

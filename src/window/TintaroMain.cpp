@@ -4,11 +4,14 @@
 #include "widgets/ColorEdit.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QIcon>
 #include <QRadioButton>
 
 TTintaroMain::TTintaroMain(const QString& settingsPath, QWidget* parent)
-    : QWidget(parent), m_settingsPath(settingsPath.isEmpty() ? SettingsPath() : settingsPath) {
+    : QWidget(parent),
+      m_settingsPath(settingsPath.isEmpty() ? SettingsPath()
+                                            : QFile::encodeName(settingsPath).toStdString()) {
     setObjectName(QStringLiteral("TintaroMain"));
     setWindowTitle(QStringLiteral("Tintaro"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);

@@ -49,9 +49,10 @@ public:
     explicit TTintaroMain(const QString& settingsPath = {}, QWidget* parent = nullptr);
     ~TTintaroMain() override;
 
-    // The settings file: beside the executable (its name with ".ini") when the folder is
-    // writable and the program is not installed, else tintaro.ini in the user's folder.
-    static QString SettingsPath();
+    // The settings file, as bytes: beside the executable (its name with ".ini") when the
+    // folder is the user's alone and the program is not installed, else tintaro.ini in the
+    // user's folder.
+    static std::string SettingsPath();
     // The size the window takes for a proposed size: 5:4 within a tolerance, at least 320 x 256.
     static QSize SizeRule(QSize proposed);
 
@@ -270,8 +271,16 @@ private:
 
     // What the file held; the options live in their controls once the options panel is built.
     tintaro::Settings m_settings;
+    // Settings written about a second after the last change, so that nothing is lost when the
+    // program can't close normally (the X server gone, the window killed).
+    static constexpr int AutoSaveDelayMs = 1000;
+    tintaro::Settings currentSettings() const;
+    void startAutoSave();
+    void autoSave();
+    class QTimer* m_saveTimer = nullptr;
+    tintaro::Settings m_written; // what the file holds since the last automatic save
 
-    QString m_settingsPath;
+    std::string m_settingsPath; // bytes, as the system names the file
     bool IsRGB = false;
     bool Updating = false;
     float MainH = 0, MainS = 0, MainL = 0;

@@ -1,3 +1,4 @@
+#include "platform/DisplayCheck.h"
 #include "widgets/Png.h"
 #include "window/TintaroMain.h"
 
@@ -5,8 +6,6 @@
 #include <QEvent>
 #include <QIcon>
 #include <QSocketNotifier>
-
-#include <xcb/xcb.h>
 
 #include <csignal>
 #include <cstdio>
@@ -25,8 +24,9 @@ void fail(const char* line) {
 // Qt would abort with a long message when there is no display; say it in one line instead.
 // Returns false when Tintaro cannot show its window.
 bool prepareDisplay() {
+    // Another platform chosen by the user is Qt's to check; "xcb" is ours as the default is.
     const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform && *platform)
+    if (platform && *platform && std::strcmp(platform, "xcb") != 0)
         return true;
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
@@ -34,10 +34,13 @@ bool prepareDisplay() {
              "graphique.");
         return false;
     }
-    xcb_connection_t* c = xcb_connect(display, nullptr);
-    const bool ok = xcb_connection_has_error(c) == 0;
-    xcb_disconnect(c);
-    if (!ok) {
+    switch (tintaro::CheckX11Display(display)) {
+    case tintaro::DisplayProblem::None:
+        break;
+    case tintaro::DisplayProblem::NoSuchScreen:
+        std::fprintf(stderr, "Tintaro : l'affichage X11 « %s » n'a pas cet écran.\n", display);
+        return false;
+    case tintaro::DisplayProblem::Unreachable:
         std::fprintf(stderr, "Tintaro : impossible de joindre l'affichage X11 « %s ».\n", display);
         return false;
     }

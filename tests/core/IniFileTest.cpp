@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -412,4 +413,69 @@ TEST_F(IniFileDisk, FailedSaveLeavesTheOldFileWhole) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the save reported success";
     EXPECT_EQ(readFile(p), old);
     EXPECT_TRUE(strays({"tintaro.ini", "folder.ini"}).empty());
+}
+
+// A writer killed in the middle of a save leaves its temporary file; the next save removes
+// it, but never the file of a writer that still runs, nor files of other names or owners.
+TEST_F(IniFileDisk, SaveRemovesTemporaryFilesOfDeadWriters) {
+    const pid_t dead = ::fork();
+    ASSERT_NE(dead, -1);
+    if (dead == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+    const std::string stale = ".tintaro.ini.tmp" + std::to_string(dead) + "-1";
+    const std::string live = ".tintaro.ini.tmp" + std::to_string(::getppid()) + "-3";
+    const std::string other = ".tintaro.ini.tmpnotapid";
+    const std::string otherFile = ".other.ini.tmp" + std::to_string(dead) + "-1";
+    for (const std::string& name : {stale, live, other, otherFile})
+        writeFile(dir / name, "[S]\nK=old\n");
+    fs::create_directory(dir / (".tintaro.ini.tmp" + std::to_string(dead) + "-2"));
+
+    IniFile ini;
+    ini.WriteString("S", "K", "new");
+    ASSERT_TRUE(ini.Save(dir / "tintaro.ini"));
+    auto left = strays({"tintaro.ini"});
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> want = {live, other, otherFile,
+                                     ".tintaro.ini.tmp" + std::to_string(dead) + "-2"};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(left, want);
+}
+
+// A new settings file is the user's alone; a replaced one keeps its mode.
+TEST_F(IniFileDisk, NewFileIsPrivate) {
+    const mode_t old = ::umask(022);
+    IniFile ini;
+    ini.WriteString("S", "K", "v");
+    ASSERT_TRUE(ini.Save(dir / "new.ini"));
+    ::umask(old);
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "new.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+// In a folder others can write to, a link planted by another user must neither be read
+// nor written through: the file it points to stays as it was.
+TEST_F(IniFileDisk, LinkOfAnotherUserIsNeitherReadNorWritten) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user needs root";
+    const fs::path victim = dir / "private.txt";
+    writeFile(victim, "[S]\nK=secret\n");
+    ASSERT_EQ(::chmod(victim.c_str(), 0600), 0);
+    const fs::path link = dir / "tintaro.ini";
+    fs::create_symlink(victim, link);
+    ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+
+    const IniFile loaded = IniFile::Load(link);
+    EXPECT_EQ(loaded.ReadValue("S", "K"), std::nullopt);
+    EXPECT_TRUE(loaded.LoadFailed());
+    IniFile ini;
+    ini.WriteString("S", "K", "planted");
+    EXPECT_FALSE(ini.Save(link));
+    EXPECT_EQ(readFile(victim), "[S]\nK=secret\n");
+    EXPECT_TRUE(fs::is_symlink(link));
+
+    // The user's own link is followed as before.
+    ASSERT_EQ(::lchown(link.c_str(), 0, 0), 0);
+    EXPECT_EQ(IniFile::Load(link).ReadValue("S", "K"), "secret");
 }

@@ -274,3 +274,82 @@ TEST(Settings, PathBesideTheExecutable) {
     for (const auto& c : cases)
         EXPECT_EQ(SettingsPathFor(c.exe), c.want) << c.exe;
 }
+
+// A hand-edited option text holds no more than its field takes, counted as the fields count
+// (UTF-16 units), never cutting a character in two; bytes that are no UTF-8 read as U+FFFD.
+TEST(Settings, OptionTextsAreCutToTheirFields) {
+    struct Case {
+        const char* text;
+        const char* want;
+    } cases[] = {
+        {"abcdefghij", "abcdef"},
+        {"abcdef", "abcdef"},
+        {"\"  abcdefgh  \"", "  abcd"},
+        {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
+         "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"}, // é: one unit, two bytes
+        {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80",
+         "\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80"}, // an emoji: two units
+        {"abcde\xF0\x9F\x98\x80", "abcde"},
+        {"a\xFF"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b"},
+        {"\xE2\x82", "\xEF\xBF\xBD"}, // a sequence cut short
+    };
+    const char* keys[] = {"RGBHeader", "RGBSep",        "RGBFooter",  "RGBHHeader",
+                          "RGBHSep",   "RGBHFooter",    "HSLHeader",  "HSLSep",
+                          "HSLFooter", "PaletteHeader", "PaletteSep", "PaletteFooter"};
+    std::string Settings::*fields[] = {
+        &Settings::rgbHeader,     &Settings::rgbSep,     &Settings::rgbFooter,
+        &Settings::rgbhHeader,    &Settings::rgbhSep,    &Settings::rgbhFooter,
+        &Settings::hslHeader,     &Settings::hslSep,     &Settings::hslFooter,
+        &Settings::paletteHeader, &Settings::paletteSep, &Settings::paletteFooter};
+    for (std::size_t k = 0; k < std::size(keys); ++k) {
+        EXPECT_EQ(OptionTextLimit(fields[k]), 6u) << keys[k];
+        for (const auto& c : cases) {
+            const Settings s = fromText(std::string("[Options]\n") + keys[k] + "=" + c.text);
+            EXPECT_EQ(s.*fields[k], c.want) << keys[k] << " " << c.text;
+        }
+    }
+}
+
+// The settings go beside the program only in a folder that is the user's alone; its name is
+// bytes, whatever they are.
+TEST_F(SettingsFile, BesideTheProgramOnlyInAFolderOfTheUsersOwn) {
+    struct Case {
+        const char* what;
+        const char* folder;
+        mode_t mode;
+        bool beside;
+    } cases[] = {
+        {"private folder", "bin", 0700, true},     {"others may read", "bin", 0755, true},
+        {"name not UTF-8", "caf\xE9", 0755, true}, {"group may write", "bin", 0775, false},
+        {"anyone may write", "bin", 0777, false},  {"shared sticky folder", "bin", 01777, false},
+        {"not writable", "bin", 0555, false},
+    };
+    for (const Case& c : cases) {
+        const fs::path folder = dir / c.folder;
+        fs::create_directory(folder);
+        ASSERT_EQ(::chmod(folder.c_str(), c.mode), 0);
+        const std::string exe = (folder / "tintaro").string();
+        const auto got = SettingsBesideExecutable(exe);
+        if (c.beside)
+            EXPECT_EQ(got, folder.string() + "/tintaro.ini") << c.what;
+        else
+            EXPECT_EQ(got, std::nullopt) << c.what;
+        ::chmod(folder.c_str(), 0700);
+        fs::remove_all(folder);
+    }
+
+    // Installed: the menu entry beside it keeps the settings with the user's.
+    fs::create_directories(dir / "usr/bin");
+    fs::create_directories(dir / "usr/share/applications");
+    std::ofstream(dir / "usr/share/applications/org.tintaro.Tintaro.desktop") << "";
+    EXPECT_EQ(SettingsBesideExecutable((dir / "usr/bin/tintaro").string()), std::nullopt);
+
+    if (::geteuid() == 0) { // a folder of another user
+        fs::create_directory(dir / "theirs");
+        ASSERT_EQ(::chown((dir / "theirs").c_str(), 65534, 65534), 0);
+        EXPECT_EQ(SettingsBesideExecutable((dir / "theirs/tintaro").string()), std::nullopt);
+    }
+}

@@ -4,8 +4,11 @@
 
 #include "core/Settings.h"
 #include "widgets/ColorButton.h"
+#include "widgets/ColorEdit.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QRandomGenerator>
 
 #include <csignal>
@@ -92,4 +95,32 @@ TEST_F(FormTest, SettingsThatCannotBeWrittenBeepAndLeaveTheOldFile) {
     }
     EXPECT_EQ(m_beeps, 2);
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// A hand-edited option text longer than its field: cut to the field's length from the start,
+// in the copies, in the field and in the file, whether the options panel was opened or not.
+TEST_F(FormTest, OptionTextsKeepTheirFieldsLimitsFromTheStart) {
+    const QByteArray file = "[Options]\nRGBHHeader=abcdefghij\nRGBHSep=--------\n";
+    for (const bool panel : {false, true}) {
+        writeIni(file);
+        TTintaroMain& form = open();
+        const auto copyHex = [&] {
+            EXPECT_TRUE(form.ApplyColorText(QStringLiteral("AB CD EF"), true, true, nullptr));
+            return QGuiApplication::clipboard()->text();
+        };
+        EXPECT_EQ(copyHex(), QStringLiteral("abcdefAB------CD------EF")) << panel;
+        if (panel) {
+            form.buildOptionsPanel();
+            EXPECT_EQ(form.optRGBHHeader->text(), QStringLiteral("abcdef"));
+            EXPECT_EQ(form.optRGBHSep->text(), QStringLiteral("------"));
+            for (ColorEdit* ed : {form.optRGBHeader, form.optRGBHHeader, form.optPaletteFooter})
+                EXPECT_EQ(ed->maxLength(), int(OptionTextLimit(&Settings::rgbHeader)));
+            EXPECT_EQ(copyHex(), QStringLiteral("abcdefAB------CD------EF"));
+        }
+        closeForm();
+        const Settings saved = LoadSettingsFile(iniPath().toStdString());
+        EXPECT_EQ(saved.rgbhHeader, "abcdef") << panel;
+        EXPECT_TRUE(readIni().contains("RGBHHeader=abcdef\n")) << panel;
+        EXPECT_TRUE(readIni().contains("RGBHSep=------\n")) << panel;
+    }
 }

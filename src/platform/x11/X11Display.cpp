@@ -33,6 +33,22 @@ Display qtDisplay() {
     return {connection, it.data->root};
 }
 
+bool canOpen(const char* name, bool& screenMissing) {
+    screenMissing = false;
+    int screen = 0;
+    xcb_connection_t* c = xcb_connect(name, &screen);
+    const int error = xcb_connection_has_error(c);
+    bool ok = error == 0;
+    if (ok) {
+        const int screens = xcb_setup_roots_length(xcb_get_setup(c));
+        ok = screen >= 0 && screen < screens;
+    }
+    // Recent libxcb checks the screen itself and reports it as a closed connection.
+    screenMissing = !ok && (error == 0 || error == XCB_CONN_CLOSED_INVALID_SCREEN);
+    xcb_disconnect(c);
+    return ok;
+}
+
 xcb_screen_t* screenOf(xcb_connection_t* connection, xcb_window_t root) {
     for (xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection)); it.rem > 0;
          xcb_screen_next(&it)) {

@@ -13,6 +13,10 @@ struct Display {
 // The display Qt runs on; a null connection when Qt does not run on xcb.
 Display qtDisplay();
 
+// Connects to the display name; true when the server answers and has the screen it names,
+// screenMissing true when it answers but lacks that screen.
+bool canOpen(const char* name, bool& screenMissing);
+
 // The screen of root in the connection's setup, or null.
 xcb_screen_t* screenOf(xcb_connection_t* connection, xcb_window_t root);
 

@@ -1,0 +1,47 @@
+// The settings are written about a second after each change, without waiting for the window
+// to close; a pick session's ticks never write, and what the session leaves is written once
+// it has ended.
+#include "FormFixture.h"
+
+#include "picker/PickSession.h"
+#include "platform/fake/FakeKeyCapture.h"
+#include "platform/fake/FakeScreenSource.h"
+#include "widgets/CornerButton.h"
+
+#include <sys/stat.h>
+
+using namespace tintaro;
+
+namespace {
+// The file's identity: a save replaces it with a new file.
+ino_t inodeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+} // namespace
+
+TEST_F(FormTest, ChangesAreWrittenSoonButNeverDuringAPick) {
+    writeIni("[Colors]\nMain=123456\n");
+    TTintaroMain& form = open();
+    QImage desktop(64, 64, QImage::Format_RGB32);
+    desktop.fill(QColor(0x33, 0x66, 0x99));
+    auto keys = std::make_unique<FakeKeyCapture>();
+    FakeKeyCapture* k = keys.get();
+    form.pickSession().setPlatform(form, std::make_unique<FakeScreenSource>(desktop),
+                                   std::move(keys));
+
+    QTest::mouseClick(form.cbSwap, Qt::LeftButton);
+    ASSERT_FALSE(form.isRgbMode());
+    EXPECT_FALSE(readIni().contains("IsRGB=0")) << "written on the change itself";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readIni().contains("IsRGB=0"); }, 3000));
+
+    const ino_t before = inodeOf(iniPath());
+    QTest::mouseClick(form.cbPick, Qt::LeftButton);
+    ASSERT_TRUE(form.pickRunning());
+    QTest::qWait(2500); // 25 ticks, the main colour taken from the screen
+    EXPECT_EQ(form.mainColor(), 0xFF336699u);
+    EXPECT_EQ(inodeOf(iniPath()), before) << "written during the pick";
+    ASSERT_TRUE(k->press(KeyCapture::Key::Return));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.pickRunning(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readIni().contains("Main=336699"); }, 3000));
+}

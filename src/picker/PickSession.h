@@ -7,6 +7,7 @@
 #include "platform/ScreenSource.h"
 
 #include <QImage>
+#include <QString>
 #include <QWidget>
 
 #include <memory>
@@ -33,6 +34,13 @@ struct TPickSession {
     tintaro::IPoint PickPos;
     // The magnifier's picture: made at the start of a session, dropped at its end.
     QImage DestBmp;
+
+    // Whether the key waiting for the next tick reached another program as well, because that
+    // program held the whole keyboard.
+    bool KeyShared = false;
+    // Said on the message line once a key reached another program too; kept there while the
+    // session runs, until a key is taken again. Empty otherwise.
+    QString Notice;
 };
 
 namespace tintaro {

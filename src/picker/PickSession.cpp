@@ -56,11 +56,9 @@ ZoneSize ZoneOf(bool zoom29) {
     return zoom29 ? LargeZone : SmallZone;
 }
 
-// What the message line says when a key reached another program as well as the session.
-QString SharedKeyNotice(quint32 key) {
-    return QStringLiteral("Un autre programme tient le clavier et a reçu %1")
-        .arg(KeyCapture::keyName(KeyCapture::Key(key)));
-}
+// What the message line says when a key reached another program as well as the session; short
+// enough for the line at every window size.
+const QString SharedKeyNotice = QStringLiteral("Un autre programme a aussi reçu la touche");
 } // namespace
 
 namespace tintaro {
@@ -203,7 +201,7 @@ void TTintaroMain::cbPickClick() {
     TPickSession& s = *m_pick;
     PickKey = 0;
     s.KeyShared = false;
-    s.Notice.clear();
+    s.ShowShared = false;
     if (!s.Keys)
         s.setPlatform(*this, nullptr, PlatformFactory::createKeyCapture());
     if (!s.Keys->start()) {
@@ -250,7 +248,7 @@ void TTintaroMain::tPickTimer() {
         StopPick();
         SetMainColor(SaveMainColor, true);
         if (shared)
-            setMessage(SharedKeyNotice(PickKey));
+            setMessage(SharedKeyNotice);
         return; // the key stays; the next start clears it
     }
     // The pointer is over the colour area: keys wait until it leaves.
@@ -268,12 +266,12 @@ void TTintaroMain::tPickTimer() {
             FixedPick = !FixedPick;
         // Said last, after what the key did, so that nothing of it hides the notice.
         if (s.KeyShared) {
-            s.Notice = SharedKeyNotice(key);
-            setMessage(s.Notice);
-        } else if (!s.Notice.isEmpty()) {
-            if (message() == s.Notice)
+            s.ShowShared = true;
+            setMessage(SharedKeyNotice);
+        } else if (s.ShowShared) {
+            if (message() == SharedKeyNotice)
                 setMessage({});
-            s.Notice.clear(); // the keys are ours again
+            s.ShowShared = false; // the keys are ours again
         }
         s.KeyShared = false;
         PickKey = 0;
@@ -318,8 +316,8 @@ void TTintaroMain::CaptureStep() {
     const TAlphaColor colour = SampleMagnifier(ViewOf(s.DestBmp));
     if (colour != mainColor()) {
         SetMainColor(colour, true);
-        if (!s.Notice.isEmpty())
-            setMessage(s.Notice); // a new colour clears the message line
+        if (s.ShowShared)
+            setMessage(SharedKeyNotice); // a new colour clears the message line
     }
 }
 
@@ -329,7 +327,7 @@ void TTintaroMain::StopPick() {
         s.Keys->stop();
     tPick->stop();
     s.DestBmp = QImage();
-    s.Notice.clear(); // what the message line shows stays until the next change
+    s.ShowShared = false; // what the message line shows stays until the next change
     FixedPick = false;
     cbPick->setChecked(false);
     slMask->setVisible(false);
@@ -348,8 +346,8 @@ void TTintaroMain::PickMouseEnter() {
         return;
     rMainColor->setFillKind(ColorArea::FillKind::Solid);
     SetMainColor(SaveMainColor, true);
-    if (!m_pick->Notice.isEmpty())
-        setMessage(m_pick->Notice);
+    if (m_pick->ShowShared)
+        setMessage(SharedKeyNotice);
 }
 
 void TTintaroMain::PickMouseLeave() {

@@ -7,7 +7,6 @@
 #include "platform/ScreenSource.h"
 
 #include <QImage>
-#include <QString>
 #include <QWidget>
 
 #include <memory>
@@ -38,9 +37,9 @@ struct TPickSession {
     // Whether the key waiting for the next tick reached another program as well, because that
     // program held the whole keyboard.
     bool KeyShared = false;
-    // Said on the message line once a key reached another program too; kept there while the
-    // session runs, until a key is taken again. Empty otherwise.
-    QString Notice;
+    // Once a key reached another program too, the message line says so; it keeps saying it
+    // while the session runs, until a key is taken again.
+    bool ShowShared = false;
 };
 
 namespace tintaro {

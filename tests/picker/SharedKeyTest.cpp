@@ -9,6 +9,8 @@
 #include "widgets/CornerButton.h"
 #include "window/TintaroMain.h"
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -26,10 +28,7 @@ TAlphaColor At(int x, int y) {
     return 0xFF000040u | unsigned(x) << 16 | unsigned(y) << 8;
 }
 
-QString Notice(const char* key) {
-    return QStringLiteral("Un autre programme tient le clavier et a reçu ") +
-           QString::fromUtf8(key);
-}
+const QString Notice = QStringLiteral("Un autre programme a aussi reçu la touche");
 
 class SharedKey : public ::testing::Test {
 protected:
@@ -94,7 +93,14 @@ TEST_F(SharedKey, EachKeyActsAndTheMessageSaysAnotherProgramGotIt) {
         EXPECT_EQ(form->saveMainColor(), c.save);
         EXPECT_EQ(form->Palette[1]->color(), c.slot1);
         EXPECT_EQ(form->fixedPick(), c.fixed);
-        EXPECT_EQ(form->message(), Notice(c.name));
+        EXPECT_EQ(form->message(), Notice);
+    }
+    // The whole text shows, in the smallest window and the largest.
+    for (const QSize size : {QSize(320, 256), QSize(1100, 880)}) {
+        form->resize(size);
+        const QFontMetrics metrics(form->lMessage->font());
+        EXPECT_LE(metrics.horizontalAdvance(Notice), form->lMessage->contentsRect().width())
+            << size.width();
     }
 }
 
@@ -106,13 +112,13 @@ TEST_F(SharedKey, TheNoticeStaysUntilAKeyIsTakenAgain) {
     Point(70, 80);
     Tick();
     EXPECT_EQ(Main(), At(70, 80));
-    EXPECT_EQ(form->message(), Notice("Tab"));
+    EXPECT_EQ(form->message(), Notice);
     form->PickMouseEnter();
-    EXPECT_EQ(form->message(), Notice("Tab"));
+    EXPECT_EQ(form->message(), Notice);
     form->PickMouseLeave();
     Tick();
     EXPECT_EQ(Main(), At(70, 80));
-    EXPECT_EQ(form->message(), Notice("Tab"));
+    EXPECT_EQ(form->message(), Notice);
 
     ASSERT_TRUE(keys->press(Key::Space));
     Tick();
@@ -138,7 +144,7 @@ TEST_F(SharedKey, BackspaceRefusedByThePaletteStillTells) {
     Tick();
     EXPECT_FALSE(form->pickRunning());
     EXPECT_EQ(form->Palette[2]->color(), EmptyColor);
-    EXPECT_EQ(form->message(), Notice("Retour arrière"));
+    EXPECT_EQ(form->message(), Notice);
 }
 
 } // namespace

@@ -204,10 +204,7 @@ TEST_F(X11Pick, KeypadEnterEndsTheSessionWithEveryModifierCombination) {
     }
 }
 
-QString sharedNotice(const char* key) {
-    return QStringLiteral("Un autre programme tient le clavier et a reçu ") +
-           QString::fromUtf8(key);
-}
+const QString sharedNotice = QStringLiteral("Un autre programme a aussi reçu la touche");
 
 // While another client holds the whole keyboard (an open menu, say), the server gives it every
 // key and no grab of ours fires; X11 cannot keep the key from it. The session still acts on
@@ -216,15 +213,10 @@ TEST_F(X11Pick, KeysReachTheSessionWhileAnotherClientHoldsTheKeyboard) {
     struct Case {
         const char* key;
         xcb_keysym_t sym; // 0: keycode 49, left of the digit 1
-        const char* name;
     };
-    const Case cases[] = {{"Return", 0xff0d, "Entrée"},
-                          {"Escape", 0xff1b, "Échap"},
-                          {"BackSpace", 0xff08, "Retour arrière"},
-                          {"Tab", 0xff09, "Tab"},
-                          {"grave", 0, "²"},
-                          {"space", 0x0020, "Espace"},
-                          {"KP_Enter", 0xff8d, "Entrée"}};
+    const Case cases[] = {{"Return", 0xff0d},  {"Escape", 0xff1b}, {"BackSpace", 0xff08},
+                          {"Tab", 0xff09},     {"grave", 0},       {"space", 0x0020},
+                          {"KP_Enter", 0xff8d}};
     const QPoint at(300, 200);
     const TAlphaColor sampled = rootAt(at.x(), at.y()) | 0xFF000000u;
     for (const Case& c : cases) {
@@ -237,7 +229,7 @@ TEST_F(X11Pick, KeysReachTheSessionWhileAnotherClientHoldsTheKeyboard) {
         ASSERT_TRUE(m_other.grabKeyboard());
         const std::string key = c.key;
         const std::function<bool()> acted = [&]() -> bool {
-            if (m_form->message() != sharedNotice(c.name))
+            if (m_form->message() != sharedNotice)
                 return false;
             if (key == "Escape")
                 return !m_form->pickRunning() && m_form->mainColor() == before;
@@ -276,7 +268,7 @@ TEST_F(X11Pick, KeysAreTakenAgainOnceTheKeyboardIsLetGo) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_form->mainColor() == sampledNext; }, 3000));
     m_other.ungrabKeyboard();
     ASSERT_TRUE(tab);
-    EXPECT_EQ(m_form->message(), sharedNotice("Tab"));
+    EXPECT_EQ(m_form->message(), sharedNotice);
 
     const xcb_keycode_t space = m_other.keycodeOf(0x0020);
     ASSERT_TRUE(pressActed("space", [&] { return m_form->fixedPick(); }));

@@ -25,8 +25,9 @@ bool selectOnRoot(const Display& display, const std::vector<std::uint32_t>& mask
     xcb_generic_error_t* error = xcb_request_check(
         display.connection,
         xcb_input_xi_select_events_checked(display.connection, display.root, 1, header));
+    const bool selected = error == nullptr;
     std::free(error);
-    return error == nullptr;
+    return selected;
 }
 
 } // namespace
@@ -39,10 +40,10 @@ bool RawKeyWatch::start(std::uint16_t takenModifiers) {
     if (!extension || !extension->present)
         return false;
     // Raw events reach a client whatever grab is active only from version 2.1 on. Qt has
-    // already announced its own version on this connection, and a client may not go below it:
-    // ask for the version Qt needs, the server answers with the one in force.
+    // already announced its own version (2.2 or later) on this connection, and a client may not
+    // ask for less than it did: ask for the newest, the server answers with the one in force.
     const Reply<xcb_input_xi_query_version_reply_t> version(
-        xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 2), nullptr),
+        xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 4), nullptr),
         &std::free);
     if (!version || version->major_version != 2 || version->minor_version < 1)
         return false;

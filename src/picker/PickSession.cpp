@@ -55,6 +55,10 @@ PixelView ViewOf(const QImage& image) {
 ZoneSize ZoneOf(bool zoom29) {
     return zoom29 ? LargeZone : SmallZone;
 }
+
+// What the message line says when a key reached another program as well as the session; short
+// enough for the line at every window size.
+const QString SharedKeyNotice = QStringLiteral("Un autre programme a aussi reçu la touche");
 } // namespace
 
 namespace tintaro {
@@ -103,8 +107,17 @@ void TPickSession::setPlatform(TTintaroMain& Form, std::unique_ptr<ScreenSource>
         delete Keys;
         Keys = NewKeys.release();
         Keys->setParent(&Form);
-        QObject::connect(Keys, &KeyCapture::keyPressed, &Form,
-                         [&Form](KeyCapture::Key key) { Form.KeyboardHookProc(quint32(key)); });
+        QObject::connect(Keys, &KeyCapture::keyPressed, &Form, [this, &Form](KeyCapture::Key key) {
+            KeyShared = false;
+            Form.KeyboardHookProc(quint32(key));
+        });
+        // Seen though another program held the keyboard and got it too: the session acts on
+        // it all the same, as the user meant, and says so.
+        QObject::connect(Keys, &KeyCapture::sharedKeyPressed, &Form,
+                         [this, &Form](KeyCapture::Key key) {
+                             KeyShared = true;
+                             Form.KeyboardHookProc(quint32(key));
+                         });
     }
 }
 
@@ -187,6 +200,8 @@ void TTintaroMain::cbPickClick() {
     }
     TPickSession& s = *m_pick;
     PickKey = 0;
+    s.KeyShared = false;
+    s.ShowShared = false;
     if (!s.Keys)
         s.setPlatform(*this, nullptr, PlatformFactory::createKeyCapture());
     if (!s.Keys->start()) {
@@ -227,9 +242,13 @@ void TTintaroMain::cbPickClick() {
 void TTintaroMain::tPickTimer() {
     if (!tPick->isActive())
         return;
+    TPickSession& s = *m_pick;
     if (PickKey == KeyEscape) {
+        const bool shared = s.KeyShared;
         StopPick();
         SetMainColor(SaveMainColor, true);
+        if (shared)
+            setMessage(SharedKeyNotice);
         return; // the key stays; the next start clears it
     }
     // The pointer is over the colour area: keys wait until it leaves.
@@ -245,6 +264,16 @@ void TTintaroMain::tPickTimer() {
             AddToPalette(mainColor());
         else if (key == KeySpace)
             FixedPick = !FixedPick;
+        // Said last, after what the key did, so that nothing of it hides the notice.
+        if (s.KeyShared) {
+            s.ShowShared = true;
+            setMessage(SharedKeyNotice);
+        } else if (s.ShowShared) {
+            if (message() == SharedKeyNotice)
+                setMessage({});
+            s.ShowShared = false; // the keys are ours again
+        }
+        s.KeyShared = false;
         PickKey = 0;
         return;
     }
@@ -285,8 +314,11 @@ void TTintaroMain::CaptureStep() {
         rMainColor->setPicture(s.DestBmp);
 
     const TAlphaColor colour = SampleMagnifier(ViewOf(s.DestBmp));
-    if (colour != mainColor())
+    if (colour != mainColor()) {
         SetMainColor(colour, true);
+        if (s.ShowShared)
+            setMessage(SharedKeyNotice); // a new colour clears the message line
+    }
 }
 
 void TTintaroMain::StopPick() {
@@ -295,6 +327,7 @@ void TTintaroMain::StopPick() {
         s.Keys->stop();
     tPick->stop();
     s.DestBmp = QImage();
+    s.ShowShared = false; // what the message line shows stays until the next change
     FixedPick = false;
     cbPick->setChecked(false);
     slMask->setVisible(false);
@@ -313,6 +346,8 @@ void TTintaroMain::PickMouseEnter() {
         return;
     rMainColor->setFillKind(ColorArea::FillKind::Solid);
     SetMainColor(SaveMainColor, true);
+    if (m_pick->ShowShared)
+        setMessage(SharedKeyNotice);
 }
 
 void TTintaroMain::PickMouseLeave() {

@@ -33,6 +33,13 @@ struct TPickSession {
     tintaro::IPoint PickPos;
     // The magnifier's picture: made at the start of a session, dropped at its end.
     QImage DestBmp;
+
+    // Whether the key waiting for the next tick reached another program as well, because that
+    // program held the whole keyboard.
+    bool KeyShared = false;
+    // Once a key reached another program too, the message line says so; it keeps saying it
+    // while the session runs, until a key is taken again.
+    bool ShowShared = false;
 };
 
 namespace tintaro {

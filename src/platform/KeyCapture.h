@@ -42,6 +42,10 @@ signals:
     // One press of a taken key, auto-repeats included. The receiver may call stop() or
     // deleteLater() but must not delete the capture directly.
     void keyPressed(tintaro::KeyCapture::Key key);
+    // One press of one of the six keys that could not be taken because another program held the
+    // whole keyboard (an open menu, for one): that program received it too, and nothing here
+    // could keep it from it. Sent instead of keyPressed, never as well; the same rules apply.
+    void sharedKeyPressed(tintaro::KeyCapture::Key key);
 
 protected:
     void setErrorString(const QString& text) { m_errorString = text; }

@@ -7,6 +7,7 @@
 #include "widgets/CornerButton.h"
 #include "window/TintaroMain.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -156,6 +157,133 @@ TEST_F(X11Pick, AKeyHeldByAnotherClientGivesTheErrorAndNoSession) {
     EXPECT_FALSE(m_form->pickRunning());
     EXPECT_EQ(m_form->mainColor(), before);
     EXPECT_TRUE(tabReachesTheFocusedWindow()); // nothing was left taken
+}
+
+// The keypad's Enter ends the session keeping the sampled colour, with each combination of
+// Shift, Control, Lock and NumLock that the other keys are taken with.
+TEST_F(X11Pick, KeypadEnterEndsTheSessionWithEveryModifierCombination) {
+    const QPoint at(300, 200);
+    const TAlphaColor sampled = rootAt(at.x(), at.y()) | 0xFF000000u;
+    const xcb_keycode_t keypadEnter = m_other.keycodeOf(0xff8d);
+    ASSERT_NE(keypadEnter, 0);
+    for (unsigned subset = 0; subset < 16; ++subset) {
+        const bool shift = subset & 1, control = subset & 2, lock = subset & 4, num = subset & 8;
+        SCOPED_TRACE(testing::Message() << "shift " << shift << " control " << control << " lock "
+                                        << lock << " numlock " << num);
+        SetUp();
+        ASSERT_TRUE(pointAt(at.x(), at.y()));
+        m_form->cbPick->click();
+        ASSERT_TRUE(m_form->pickRunning());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_form->mainColor() == sampled; }, 3000));
+        const auto toggleLocks = [&] {
+            return (!lock || xdotool({"key", "Caps_Lock"})) &&
+                   (!num || xdotool({"key", "Num_Lock"}));
+        };
+        ASSERT_TRUE(toggleLocks());
+        // Held around the whole press and release, so that the release shows them too.
+        const QString held = QStringList{shift ? "shift" : "", control ? "ctrl" : ""}
+                                 .filter(QRegularExpression("."))
+                                 .join(QLatin1Char('+'));
+        const bool down = held.isEmpty() || xdotool({"keydown", held});
+        const bool acted = down && pressActed("KP_Enter", [&] {
+                               return !m_form->pickRunning() && m_form->mainColor() == sampled;
+                           });
+        const bool released = m_other.waitForKey(false, keypadEnter);
+        const bool up = held.isEmpty() || xdotool({"keyup", held});
+        ASSERT_TRUE(toggleLocks()); // off again before anything can stop the test
+        ASSERT_TRUE(down && up);
+        ASSERT_TRUE(released);
+        EXPECT_TRUE(acted);
+        const std::uint16_t wanted =
+            (shift ? XCB_MOD_MASK_SHIFT : 0) | (control ? XCB_MOD_MASK_CONTROL : 0) |
+            (lock ? XCB_MOD_MASK_LOCK : 0) | (num ? m_other.numLockMask() : 0);
+        for (const XClient::KeyEvent& e : m_other.keyEvents(keypadEnter)) {
+            EXPECT_FALSE(e.press) << "the focused window got the press";
+            EXPECT_EQ(e.state & 0xff, wanted) << "the combination was not the one asked for";
+        }
+    }
+}
+
+const QString sharedNotice = QStringLiteral("Un autre programme a aussi reçu la touche");
+
+// While another client holds the whole keyboard (an open menu, say), the server gives it every
+// key and no grab of ours fires; X11 cannot keep the key from it. The session still acts on
+// each of the keys, and the message line says that another program got it too.
+TEST_F(X11Pick, KeysReachTheSessionWhileAnotherClientHoldsTheKeyboard) {
+    struct Case {
+        const char* key;
+        xcb_keysym_t sym; // 0: keycode 49, left of the digit 1
+    };
+    const Case cases[] = {{"Return", 0xff0d},  {"Escape", 0xff1b}, {"BackSpace", 0xff08},
+                          {"Tab", 0xff09},     {"grave", 0},       {"space", 0x0020},
+                          {"KP_Enter", 0xff8d}};
+    const QPoint at(300, 200);
+    const TAlphaColor sampled = rootAt(at.x(), at.y()) | 0xFF000000u;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        SetUp();
+        ASSERT_TRUE(pointAt(at.x(), at.y()));
+        m_form->cbPick->click();
+        ASSERT_TRUE(m_form->pickRunning());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_form->mainColor() == sampled; }, 3000));
+        ASSERT_TRUE(m_other.grabKeyboard());
+        const std::string key = c.key;
+        const std::function<bool()> acted = [&]() -> bool {
+            if (m_form->message() != sharedNotice)
+                return false;
+            if (key == "Escape")
+                return !m_form->pickRunning() && m_form->mainColor() == before;
+            if (key == "Return" || key == "KP_Enter")
+                return !m_form->pickRunning() && m_form->mainColor() == sampled;
+            if (key == "BackSpace" || key == "grave")
+                return m_form->Palette[1]->color() == sampled &&
+                       m_form->pickRunning() == (key == "grave");
+            if (key == "Tab")
+                return m_form->saveMainColor() == sampled;
+            return m_form->fixedPick();
+        };
+        const bool done = pressActed(c.key, acted);
+        const xcb_keycode_t code = c.sym ? m_other.keycodeOf(c.sym) : xcb_keycode_t(49);
+        EXPECT_TRUE(m_other.waitForKey(true, code)) << "the holder of the keyboard got no press";
+        m_other.ungrabKeyboard();
+        EXPECT_TRUE(done);
+        if (m_form->pickRunning())
+            m_form->cbPick->click();
+        EXPECT_TRUE(tabReachesTheFocusedWindow());
+    }
+}
+
+// The notice stays while the session samples new colours; once the other client lets the
+// keyboard go, keys are taken again, acted on once, and the notice goes.
+TEST_F(X11Pick, KeysAreTakenAgainOnceTheKeyboardIsLetGo) {
+    const QPoint at(300, 200), next(310, 207);
+    const TAlphaColor sampled = rootAt(at.x(), at.y()) | 0xFF000000u;
+    const TAlphaColor sampledNext = rootAt(next.x(), next.y()) | 0xFF000000u;
+    ASSERT_TRUE(pointAt(at.x(), at.y()));
+    m_form->cbPick->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_form->mainColor() == sampled; }, 3000));
+    ASSERT_TRUE(m_other.grabKeyboard());
+    const bool tab = pressActed("Tab", [&] { return m_form->saveMainColor() == sampled; });
+    ASSERT_TRUE(pointAt(next.x(), next.y()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_form->mainColor() == sampledNext; }, 3000));
+    m_other.ungrabKeyboard();
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(m_form->message(), sharedNotice);
+
+    const xcb_keycode_t space = m_other.keycodeOf(0x0020);
+    ASSERT_TRUE(pressActed("space", [&] { return m_form->fixedPick(); }));
+    EXPECT_TRUE(m_form->message().isEmpty());
+    ASSERT_TRUE(m_other.waitForKey(false, space));
+    for (const XClient::KeyEvent& e : m_other.keyEvents(space))
+        EXPECT_FALSE(e.press) << "the focused window got the press";
+    // Acted on once: a second toggle would have unfrozen the zone.
+    QTest::qWait(300);
+    EXPECT_TRUE(m_form->fixedPick());
+    EXPECT_TRUE(m_form->pickRunning());
+
+    ASSERT_TRUE(pressActed("Escape", [&] { return !m_form->pickRunning(); }));
+    EXPECT_EQ(m_form->mainColor(), sampled); // the colour kept by Tab
+    EXPECT_TRUE(m_form->message().isEmpty());
 }
 
 } // namespace

@@ -7,9 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
+#include <xcb/xinput.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <ostream>
+#include <utility>
 #include <vector>
 
 namespace tintaro {
@@ -19,6 +23,8 @@ using Key = KeyCapture::Key;
 
 constexpr xcb_keysym_t escapeSym = 0xff1b;
 constexpr xcb_keysym_t tabSym = 0xff09;
+constexpr xcb_keysym_t returnSym = 0xff0d;
+constexpr xcb_keysym_t keypadEnterSym = 0xff8d;
 constexpr xcb_keycode_t leftOfOne = 49;
 
 // A focused window of another client, and a capture whose presses are recorded.
@@ -30,8 +36,14 @@ protected:
         ASSERT_TRUE(m_other.connected());
         ASSERT_TRUE(m_other.openFocusedWindow(QRect(850, 450, 200, 150)));
         m_capture = PlatformFactory::createKeyCapture();
-        QObject::connect(m_capture.get(), &KeyCapture::keyPressed,
+        connect(m_capture.get());
+    }
+
+    void connect(KeyCapture* capture) {
+        QObject::connect(capture, &KeyCapture::keyPressed,
                          [this](Key key) { m_received.push_back(key); });
+        QObject::connect(capture, &KeyCapture::sharedKeyPressed,
+                         [this](Key key) { m_shared.push_back(key); });
     }
 
     // Presses keys (an xdotool key name, maybe with modifiers) and waits until the capture
@@ -53,8 +65,10 @@ protected:
 
     // Every keycode and modifier combination the capture takes.
     std::vector<xcb_keycode_t> ourKeycodes() const {
-        return {m_other.keycodeOf(escapeSym), m_other.keycodeOf(0xff0d), m_other.keycodeOf(0xff08),
-                m_other.keycodeOf(tabSym),    m_other.keycodeOf(0x0020), leftOfOne};
+        return {m_other.keycodeOf(escapeSym),     m_other.keycodeOf(returnSym),
+                m_other.keycodeOf(0xff08),        m_other.keycodeOf(tabSym),
+                m_other.keycodeOf(0x0020),        leftOfOne,
+                m_other.keycodeOf(keypadEnterSym)};
     }
     std::vector<std::uint16_t> combinations() const {
         const std::uint16_t bits[] = {XCB_MOD_MASK_SHIFT, XCB_MOD_MASK_CONTROL, XCB_MOD_MASK_LOCK,
@@ -83,11 +97,12 @@ protected:
         }
         return count;
     }
-    bool otherClientCanGrabAll() { return grabbableByOtherClient() == 6 * 16; }
+    bool otherClientCanGrabAll() { return grabbableByOtherClient() == ourKeycodes().size() * 16; }
 
     XClient m_other;
     std::unique_ptr<KeyCapture> m_capture;
     std::vector<Key> m_received;
+    std::vector<Key> m_shared;
 };
 
 struct KeyCase {
@@ -111,6 +126,7 @@ TEST_P(X11KeyTaken, PressGoesToUsAndReleaseToTheFocusedWindow) {
     ASSERT_TRUE(pressTaken(QString::fromLatin1(c.keys), keycode));
 
     EXPECT_EQ(m_received, std::vector<Key>{c.expected});
+    EXPECT_TRUE(m_shared.empty());
     const std::vector<XClient::KeyEvent> seen = m_other.keyEvents(keycode);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_FALSE(seen[0].press);
@@ -124,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"Tab", "Tab", tabSym, Key::Tab},
                       KeyCase{"Space", "space", 0x0020, Key::Space},
                       KeyCase{"LeftOfOne", "grave", 0, Key::TwoSuperior},
+                      KeyCase{"KeypadEnter", "KP_Enter", keypadEnterSym, Key::Return},
                       KeyCase{"ShiftTab", "shift+Tab", tabSym, Key::Tab},
                       KeyCase{"ControlEscape", "ctrl+Escape", escapeSym, Key::Escape}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -174,8 +191,10 @@ TEST_F(X11Keys, EndingTheCaptureGivesEveryKeyBack) {
     enum class End { Stop, StopTwice, Destroy };
     for (End end : {End::Stop, End::StopTwice, End::Destroy}) {
         SCOPED_TRACE(int(end));
-        if (!m_capture)
+        if (!m_capture) {
             m_capture = PlatformFactory::createKeyCapture();
+            connect(m_capture.get());
+        }
         ASSERT_TRUE(m_capture->start());
         ASSERT_TRUE(m_capture->isActive());
         EXPECT_EQ(grabbableByOtherClient(), 0u) << "some combination is not held";
@@ -241,6 +260,113 @@ INSTANTIATE_TEST_SUITE_P(
                  "Une autre application s'est réservé la touche Échap : la capture du clavier "
                  "est impossible."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// While another client holds the whole keyboard no passive grab fires, and the server gives
+// that client every key: each press is still told, once, as shared; never as taken as well.
+TEST_F(X11Keys, KeysSeenWhileAnotherClientHoldsTheKeyboardAreToldOnceAsShared) {
+    struct Press {
+        const char* keys;
+        xcb_keysym_t sym; // 0: the key left of the digit 1
+        Key expected;
+    };
+    const Press presses[] = {
+        {"Return", returnSym, Key::Return},
+        {"Escape", escapeSym, Key::Escape},
+        {"BackSpace", 0xff08, Key::Backspace},
+        {"Tab", tabSym, Key::Tab},
+        {"grave", 0, Key::TwoSuperior},
+        {"space", 0x0020, Key::Space},
+        {"KP_Enter", keypadEnterSym, Key::Return},
+        {"shift+Tab", tabSym, Key::Tab},
+        {"ctrl+Escape", escapeSym, Key::Escape},
+    };
+    ASSERT_TRUE(m_capture->start());
+    ASSERT_TRUE(m_other.grabKeyboard());
+    std::vector<Key> expected;
+    for (const Press& p : presses) {
+        SCOPED_TRACE(p.keys);
+        const xcb_keycode_t code = p.sym ? m_other.keycodeOf(p.sym) : leftOfOne;
+        ASSERT_TRUE(xdotool({"key", p.keys}));
+        expected.push_back(p.expected);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_shared.size() >= expected.size(); }));
+        // X11 cannot keep the key from the client that holds the keyboard.
+        EXPECT_TRUE(m_other.waitForKey(true, code));
+    }
+    // Alt+Tab is not one of ours, held keyboard or not.
+    ASSERT_TRUE(xdotool({"key", "alt+Tab"}));
+    m_other.forgetKeys(); // the last Escape's release below shows every earlier event read
+    ASSERT_TRUE(xdotool({"key", "Escape"}));
+    expected.push_back(Key::Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_shared.size() >= expected.size(); }));
+    QTest::qWait(100);
+    EXPECT_EQ(m_shared, expected);
+    EXPECT_TRUE(m_received.empty());
+
+    // Once the other client lets the keyboard go, the keys are taken again, and told once.
+    EXPECT_TRUE(m_other.waitForKey(false, m_other.keycodeOf(escapeSym)));
+    m_other.ungrabKeyboard();
+    m_other.forgetKeys();
+    m_shared.clear();
+    const xcb_keycode_t tab = m_other.keycodeOf(tabSym);
+    ASSERT_TRUE(pressTaken("Tab", tab));
+    ASSERT_TRUE(pressTaken("KP_Enter", m_other.keycodeOf(keypadEnterSym)));
+    QTest::qWait(100);
+    EXPECT_EQ(m_received, (std::vector<Key>{Key::Tab, Key::Return}));
+    EXPECT_TRUE(m_shared.empty());
+    for (const XClient::KeyEvent& e : m_other.keyEvents(tab))
+        EXPECT_FALSE(e.press) << "the focused window got a taken press";
+}
+
+// The raw key events are asked for only while the capture runs; what Qt's connection had
+// selected on the root before is left as it was.
+TEST_F(X11Keys, RawKeyEventsAreSelectedOnlyWhileTheCaptureRuns) {
+    xcb_connection_t* c = qtConnection();
+    const xcb_window_t root = m_other.root();
+    // Every device's mask on the root for Qt's connection, as (device, first word).
+    const auto selected = [&] {
+        std::vector<std::pair<int, std::uint32_t>> masks;
+        auto* reply = xcb_input_xi_get_selected_events_reply(
+            c, xcb_input_xi_get_selected_events(c, root), nullptr);
+        if (!reply)
+            return masks;
+        for (auto it = xcb_input_xi_get_selected_events_masks_iterator(reply); it.rem;
+             xcb_input_event_mask_next(&it)) {
+            const std::uint32_t word = xcb_input_event_mask_mask_length(it.data) > 0
+                                           ? xcb_input_event_mask_mask(it.data)[0]
+                                           : 0;
+            if (word != 0)
+                masks.emplace_back(it.data->deviceid, word);
+        }
+        std::free(reply);
+        return masks;
+    };
+    const std::vector<std::pair<int, std::uint32_t>> before = selected();
+    constexpr std::uint32_t raw =
+        XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE;
+
+    ASSERT_TRUE(m_capture->start());
+    std::vector<std::pair<int, std::uint32_t>> during = selected();
+    const auto master = std::find_if(during.begin(), during.end(), [](const auto& m) {
+        return m.first == XCB_INPUT_DEVICE_ALL_MASTER;
+    });
+    ASSERT_NE(master, during.end());
+    EXPECT_EQ(master->second & raw, raw);
+    master->second &= ~raw;
+    if (master->second == 0)
+        during.erase(master);
+    EXPECT_EQ(during, before) << "another selection changed";
+
+    m_capture->stop();
+    EXPECT_EQ(selected(), before);
+
+    // Stopped, it tells nothing of a key that another client's keyboard grab takes.
+    ASSERT_TRUE(m_other.grabKeyboard());
+    ASSERT_TRUE(xdotool({"key", "Return"}));
+    EXPECT_TRUE(m_other.waitForKey(true, m_other.keycodeOf(returnSym)));
+    QTest::qWait(100);
+    EXPECT_TRUE(m_shared.empty());
+    EXPECT_TRUE(m_received.empty());
+}
 
 } // namespace
 } // namespace tintaro

@@ -152,6 +152,22 @@ void XClient::ungrabKey(xcb_keycode_t keycode, std::uint16_t modifiers) {
     sync();
 }
 
+bool XClient::grabKeyboard() {
+    auto* reply =
+        xcb_grab_keyboard_reply(m_connection,
+                                xcb_grab_keyboard(m_connection, 0, m_window, XCB_CURRENT_TIME,
+                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                nullptr);
+    const bool grabbed = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+    std::free(reply);
+    return grabbed;
+}
+
+void XClient::ungrabKeyboard() {
+    xcb_ungrab_keyboard(m_connection, XCB_CURRENT_TIME);
+    sync();
+}
+
 bool XClient::paintRoot(const std::function<QRgb(int, int)>& colour) {
     const xcb_setup_t* setup = xcb_get_setup(m_connection);
     if (m_screen->root_depth != 24 || setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST)

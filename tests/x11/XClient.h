@@ -10,7 +10,7 @@
 
 // A second X client beside the program under test: it owns a small window that can take the
 // keyboard focus and records the key events that window receives, holds grabs of its own, and
-// paints the root window.
+// paints the root window. It can also hold the whole keyboard, as a program's open menu does.
 class XClient {
 public:
     struct KeyEvent {
@@ -38,10 +38,15 @@ public:
     // Waits until the window has received this key event; every event read is recorded.
     bool waitForKey(bool press, xcb_keycode_t keycode, int timeoutMs = 5000);
     std::vector<KeyEvent> keyEvents(xcb_keycode_t keycode) const;
+    void forgetKeys() { m_keys.clear(); }
 
     // A checked passive grab on the root window; false when the server refuses it.
     bool grabKey(xcb_keycode_t keycode, std::uint16_t modifiers);
     void ungrabKey(xcb_keycode_t keycode, std::uint16_t modifiers);
+    // An active grab of the whole keyboard for the window, as an open menu takes; false when
+    // the server refuses it.
+    bool grabKeyboard();
+    void ungrabKeyboard();
 
     // Fills the root window's background with colour(x, y) for every pixel of the screen.
     bool paintRoot(const std::function<QRgb(int, int)>& colour);

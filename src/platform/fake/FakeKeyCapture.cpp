@@ -20,4 +20,11 @@ bool FakeKeyCapture::press(Key key) {
     return true;
 }
 
+bool FakeKeyCapture::pressShared(Key key) {
+    if (!m_active)
+        return false;
+    emit sharedKeyPressed(key);
+    return true;
+}
+
 } // namespace tintaro

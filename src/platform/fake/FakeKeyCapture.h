@@ -22,6 +22,8 @@ public:
     // A press of key on the desktop: delivered only while active, as the real capture does.
     // Returns whether it was delivered.
     bool press(Key key);
+    // A press of key while another program holds the whole keyboard: seen, not taken.
+    bool pressShared(Key key);
 
     int startCount() const { return m_starts; }
 

@@ -25,6 +25,8 @@ constexpr KeySym keySyms[] = {
     {KeyCapture::Key::Backspace, 0xff08}, {KeyCapture::Key::Tab, 0xff09},
     {KeyCapture::Key::Space, 0x0020},
 };
+// The keypad's Enter is Enter too; a keyboard without a keypad has none.
+constexpr KeySym keypadEnter{KeyCapture::Key::Return, 0xff8d};
 
 using Symbols = std::unique_ptr<xcb_key_symbols_t, decltype(&xcb_key_symbols_free)>;
 
@@ -45,7 +47,7 @@ bool isEventOf(const Display& display, xcb_window_t event, xcb_window_t root) {
 } // namespace
 
 X11KeyCapture::X11KeyCapture(const Display& display, QObject* parent)
-    : KeyCapture(parent), m_display(display) {}
+    : KeyCapture(parent), m_display(display), m_raw(display) {}
 
 X11KeyCapture::~X11KeyCapture() {
     stop();
@@ -70,6 +72,10 @@ bool X11KeyCapture::mapKeys() {
             if (!m_keyOf[code])
                 m_keyOf[code] = k.key;
         }
+    }
+    for (xcb_keycode_t code : keycodesOf(symbols.get(), keypadEnter.sym)) {
+        if (!m_keyOf[code])
+            m_keyOf[code] = keypadEnter.key;
     }
     if (!m_keyOf[keycodeLeftOfOne])
         m_keyOf[keycodeLeftOfOne] = Key::TwoSuperior;
@@ -170,6 +176,14 @@ bool X11KeyCapture::start() {
 
     for (std::uint16_t modifiers : combinations)
         m_modifiers |= modifiers;
+    // Without XInput 2 the grabs work all the same; only a key another client's keyboard grab
+    // takes goes unnoticed.
+    if (m_raw.start(m_modifiers)) {
+        m_marker = xcb_generate_id(c);
+        xcb_create_window(c, 0, m_marker, m_display.root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_flush(c);
+    }
     QCoreApplication::instance()->installNativeEventFilter(this);
     m_active = true;
     return true;
@@ -182,11 +196,20 @@ void X11KeyCapture::stop() {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) {
         // Destroyed with the application (as its child): its connection closes next and the
-        // server drops every grab with it.
+        // server drops every grab, selection and window with it.
         m_grabs.clear();
+        m_raw.forget();
+        m_marker = XCB_WINDOW_NONE;
+        m_waiting.clear();
         return;
     }
     app->removeNativeEventFilter(this);
+    m_raw.stop();
+    if (m_marker != XCB_WINDOW_NONE) {
+        xcb_destroy_window(m_display.connection, m_marker);
+        m_marker = XCB_WINDOW_NONE;
+    }
+    m_waiting.clear();
     ungrabAll();
 }
 
@@ -198,15 +221,69 @@ void X11KeyCapture::ungrabAll() {
     m_modifiers = 0;
 }
 
+void X11KeyCapture::notePress(const RawKeyWatch::Press& press) {
+    // The server sends one press's raw event, then its key event, before it reads any request
+    // of ours: a marker sent now comes back after the key event, if the grab took the key.
+    const Waiting waiting{press.keycode, press.time, ++m_serial};
+    m_waiting.push_back(waiting);
+    xcb_client_message_event_t marker{};
+    marker.response_type = XCB_CLIENT_MESSAGE;
+    marker.format = 32;
+    marker.window = m_marker;
+    marker.type = XCB_ATOM_INTEGER;
+    marker.data.data32[0] = waiting.serial;
+    // No event mask: the event goes to the window's creator, this connection.
+    xcb_send_event(m_display.connection, 0, m_marker, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&marker));
+    xcb_flush(m_display.connection);
+}
+
+void X11KeyCapture::forgetPress(xcb_keycode_t keycode, xcb_timestamp_t time) {
+    for (auto it = m_waiting.begin(); it != m_waiting.end(); ++it) {
+        if (it->keycode == keycode && it->time == time) {
+            m_waiting.erase(it);
+            return;
+        }
+    }
+}
+
+void X11KeyCapture::markerBack(std::uint32_t serial) {
+    for (auto it = m_waiting.begin(); it != m_waiting.end(); ++it) {
+        if (it->serial == serial) {
+            const std::optional<Key> key = m_keyOf[it->keycode];
+            m_waiting.erase(it);
+            if (key)
+                emit sharedKeyPressed(*key); // last: the receiver may stop this capture
+            return;
+        }
+    }
+}
+
 bool X11KeyCapture::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
     if (!m_active || eventType != "xcb_generic_event_t")
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    std::optional<RawKeyWatch::Press> raw;
+    if (m_raw.read(event, raw)) {
+        if (raw && m_keyOf[raw->keycode])
+            notePress(*raw);
+        return false;
+    }
     const std::uint8_t type = event->response_type & 0x7f;
+    if (type == XCB_CLIENT_MESSAGE) {
+        const auto* marker = reinterpret_cast<const xcb_client_message_event_t*>(event);
+        if (m_marker == XCB_WINDOW_NONE || marker->window != m_marker)
+            return false;
+        markerBack(marker->data.data32[0]);
+        return true;
+    }
     if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
         return false;
     // Press and release events share one layout.
     const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
+    // Through our grab or to a window of ours (a menu of this program): not another program's.
+    if (type == XCB_KEY_PRESS)
+        forgetPress(key->detail, key->time);
     const std::optional<Key> ours = m_keyOf[key->detail];
     constexpr std::uint16_t modifierBits = 0xff;
     if (!ours || !isEventOf(m_display, key->event, key->root) ||

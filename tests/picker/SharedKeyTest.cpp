@@ -1,0 +1,150 @@
+// Keys seen while another program held the whole keyboard: that program got them too, so the
+// session acts on them as usual and says so on the message line.
+#include "picker/PickSession.h"
+
+#include "platform/fake/FakeKeyCapture.h"
+#include "platform/fake/FakeScreenSource.h"
+#include "widgets/ColorArea.h"
+#include "widgets/ColorButton.h"
+#include "widgets/CornerButton.h"
+#include "window/TintaroMain.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace tintaro;
+using Key = KeyCapture::Key;
+
+namespace {
+
+constexpr TAlphaColor Before = 0xFF123456;
+
+TAlphaColor At(int x, int y) {
+    return 0xFF000040u | unsigned(x) << 16 | unsigned(y) << 8;
+}
+
+const QString Notice = QStringLiteral("Un autre programme a aussi reçu la touche");
+
+class SharedKey : public ::testing::Test {
+protected:
+    void SetUp() override { Make(); }
+
+    void Make() {
+        form.reset();
+        form = std::make_unique<TTintaroMain>(dir.filePath(QStringLiteral("t.ini")));
+        QImage desktop(200, 150, QImage::Format_RGB32);
+        for (int y = 0; y < desktop.height(); ++y)
+            for (int x = 0; x < desktop.width(); ++x)
+                desktop.setPixel(x, y, At(x, y));
+        auto s = std::make_unique<FakeScreenSource>(desktop);
+        auto k = std::make_unique<FakeKeyCapture>();
+        screen = s.get();
+        keys = k.get();
+        form->pickSession().setPlatform(*form, std::move(s), std::move(k));
+        form->resize(588, 468);
+        form->show();
+        form->SetMainColor(Before, true);
+        screen->setPointerPosition(QPointF(50, 60));
+        form->cbPick->click();
+        form->tPickTimer();
+    }
+
+    void Tick() { form->tPickTimer(); }
+    void Point(int x, int y) { screen->setPointerPosition(QPointF(x, y)); }
+    TAlphaColor Main() const { return form->mainColor(); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TTintaroMain> form;
+    FakeScreenSource* screen = nullptr;
+    FakeKeyCapture* keys = nullptr;
+};
+
+// Each key does what it does when taken, and the message line tells.
+TEST_F(SharedKey, EachKeyActsAndTheMessageSaysAnotherProgramGotIt) {
+    struct Case {
+        Key key;
+        const char* name;
+        bool running;
+        TAlphaColor main, save, slot1;
+        bool fixed;
+    };
+    const TAlphaColor A = At(50, 60);
+    const Case cases[] = {
+        {Key::Escape, "Échap", false, Before, Before, EmptyColor, false},
+        {Key::Return, "Entrée", false, A, Before, EmptyColor, false},
+        {Key::Backspace, "Retour arrière", false, A, Before, A, false},
+        {Key::Tab, "Tab", true, A, A, EmptyColor, false},
+        {Key::TwoSuperior, "²", true, A, Before, A, false},
+        {Key::Space, "Espace", true, A, Before, EmptyColor, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make();
+        ASSERT_TRUE(keys->pressShared(c.key));
+        Tick();
+        EXPECT_EQ(form->pickRunning(), c.running);
+        EXPECT_EQ(keys->isActive(), c.running);
+        EXPECT_EQ(Main(), c.main);
+        EXPECT_EQ(form->saveMainColor(), c.save);
+        EXPECT_EQ(form->Palette[1]->color(), c.slot1);
+        EXPECT_EQ(form->fixedPick(), c.fixed);
+        EXPECT_EQ(form->message(), Notice);
+    }
+    // The whole text shows, in the smallest window and the largest.
+    for (const QSize size : {QSize(320, 256), QSize(1100, 880)}) {
+        form->resize(size);
+        const QFontMetrics metrics(form->lMessage->font());
+        EXPECT_LE(metrics.horizontalAdvance(Notice), form->lMessage->contentsRect().width())
+            << size.width();
+    }
+}
+
+// The notice outlives the new colours of a running session (they clear the message line) and
+// the pointer's visit to the colour area, and goes once a key is taken again.
+TEST_F(SharedKey, TheNoticeStaysUntilAKeyIsTakenAgain) {
+    ASSERT_TRUE(keys->pressShared(Key::Tab));
+    Tick();
+    Point(70, 80);
+    Tick();
+    EXPECT_EQ(Main(), At(70, 80));
+    EXPECT_EQ(form->message(), Notice);
+    form->PickMouseEnter();
+    EXPECT_EQ(form->message(), Notice);
+    form->PickMouseLeave();
+    Tick();
+    EXPECT_EQ(Main(), At(70, 80));
+    EXPECT_EQ(form->message(), Notice);
+
+    ASSERT_TRUE(keys->press(Key::Space));
+    Tick();
+    EXPECT_TRUE(form->fixedPick());
+    EXPECT_TRUE(form->message().isEmpty());
+    Point(90, 100);
+    ASSERT_TRUE(keys->pressShared(Key::Space));
+    ASSERT_TRUE(keys->press(Key::Return)); // the later key wins, and it was taken
+    Tick();
+    EXPECT_FALSE(form->pickRunning());
+    EXPECT_EQ(Main(), At(70, 80));
+    EXPECT_TRUE(form->message().isEmpty());
+}
+
+// The other program got Backspace too: that matters more than the palette's refusal, which
+// the unchanged palette shows anyway.
+TEST_F(SharedKey, BackspaceRefusedByThePaletteStillTells) {
+    form->cbPick->click(); // ends the session made by SetUp
+    form->AddToPalette(At(50, 60));
+    form->cbPick->click();
+    Tick();
+    ASSERT_TRUE(keys->pressShared(Key::Backspace));
+    Tick();
+    EXPECT_FALSE(form->pickRunning());
+    EXPECT_EQ(form->Palette[2]->color(), EmptyColor);
+    EXPECT_EQ(form->message(), Notice);
+}
+
+} // namespace

@@ -262,6 +262,7 @@ private:
     void FormActivate();
     void FormDeactivate();
     void rTitleBarMouseDown(QMouseEvent* event);
+    bool titleBarDrag(QMouseEvent* event);
     void sbChange(ArrowSpinBox* box, TrackBar* rgbTrack, TrackBar* hslTrack);
     tintaro::ClipboardOptions clipboardOptions() const;
     void setMessage(const QString& text);
@@ -282,6 +283,7 @@ private:
     bool m_closed = false;
     bool m_adjusting = false;
     QPoint m_dragOffset;
+    bool m_dragArmed = false; // pressed on the title bar; the move waits for the pointer to go
     bool m_dragging = false;
 
     // Palette menu and mixer state (palette/).

@@ -99,6 +99,10 @@ bool TTintaroMain::titleBarDrag(QMouseEvent* event) {
 bool TTintaroMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == rMainColor && event->type() == QEvent::Resize)
         slArea->setGeometry(rMainColor->rect());
+    // A panel opening or closing; not the window being minimised or restored with it.
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && !event->spontaneous() &&
+        (watched == pnOptions || watched == pnAbout))
+        panelFocus(static_cast<QWidget*>(watched), event->type() == QEvent::Show);
     if (watched == rTitleBar) {
         if (event->type() == QEvent::MouseMove && titleBarDrag(static_cast<QMouseEvent*>(event)))
             return true;

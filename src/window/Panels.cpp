@@ -175,6 +175,7 @@ void TTintaroMain::buildOptionsPanel() {
     // Options.
     pnOptions = panel(slPanels, QRectF(141, 85, 402, 270));
     pnOptions->setObjectName(QStringLiteral("pnOptions"));
+    pnOptions->installEventFilter(this);
     ScaledLayout* options = layoutOn(pnOptions, QSizeF(402, 270));
     const QFont plain = pixelFont(12);
     const QFont bold = pixelFont(12, true);
@@ -285,6 +286,7 @@ void TTintaroMain::buildAboutPanel() {
     const QFont bold = pixelFont(12, true);
     pnAbout = panel(slPanels, QRectF((588 - 272) / 2.0, (448 - 208) / 2.0, 272, 208));
     pnAbout->setObjectName(QStringLiteral("pnAbout"));
+    pnAbout->installEventFilter(this);
     // A click on the panel outside the link closes it, as a click on the veil does.
     connect(pnAbout, &Shape::clicked, this, &TTintaroMain::rBevelAboutClick);
     ScaledLayout* about = layoutOn(pnAbout, QSizeF(272, 208));

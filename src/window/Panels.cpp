@@ -4,6 +4,7 @@
 #include "window/TintaroMain.h"
 
 #include "widgets/ColorEdit.h"
+#include "widgets/ControlLook.h"
 #include "widgets/CornerButton.h"
 #include "widgets/DropShadow.h"
 #include "widgets/Glow.h"
@@ -62,6 +63,14 @@ QMenu::item:selected { background: #8EC2E4; }
 QMenu::item:disabled { color: #A0A0A0; }
 QMenu::separator { height: 1px; background: #A0A0A0; margin: 3px 4px; }
 )";
+
+// The box or circle of the focused check box or radio button: a ring of the focus colour, as
+// thick as the corner buttons' one, the box keeping its size.
+QString focusStyle() {
+    return QStringLiteral("QCheckBox::indicator:focus, QRadioButton::indicator:focus {"
+                          " border: 2px solid %1; width: 9px; height: 9px; }\n")
+        .arg(QColor::fromRgba(look::FocusRing).name());
+}
 
 // Runs a function for every event of one object; true from it stops the event there.
 class EventHook final : public QObject {
@@ -165,7 +174,7 @@ void TTintaroMain::BuildPanels() {
 
 void TTintaroMain::applyControlStyle(QWidget* on) {
     if (on->styleSheet().isEmpty())
-        on->setStyleSheet(QString::fromLatin1(ControlStyle));
+        on->setStyleSheet(QString::fromLatin1(ControlStyle) + focusStyle());
 }
 
 void TTintaroMain::buildOptionsPanel() {
@@ -275,6 +284,7 @@ void TTintaroMain::buildOptionsPanel() {
     options->place(cbOk, QRectF(329, 233, 50, 22));
     setTabOrder(previous, cbOk);
     connect(cbOk, &QPushButton::clicked, this, &TTintaroMain::cbOkClick);
+    new Glow(cbOk); // its focus shows as the fields' does
     loadOptions();
 }
 

@@ -101,3 +101,37 @@ TEST_F(FormTest, EscapeClosesThePanelAsItsOwnCloseDoes) {
         closeForm();
     }
 }
+
+// Every control of the options panel shows that it has the focus, the way its fields do.
+TEST_F(FormTest, PanelControlsShowTheirFocus) {
+    TTintaroMain& f = open();
+    f.cbOptions->click();
+    const auto changed = [](const QImage& a, const QImage& b) {
+        int count = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                        std::abs(qBlue(p) - qBlue(q)) >
+                    60)
+                    ++count;
+            }
+        return count;
+    };
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             f.optRGBSep, f.optRGBZeros, f.optPaletteVoid, f.optHSLUnits, f.optZoom15_13, f.cbOk}) {
+        // The focus on a control far from this one, then on this one; only the pixels around
+        // this one are compared.
+        (control == f.cbOk ? static_cast<QWidget*>(f.optRGBHeader) : f.cbOk)->setFocus();
+        QApplication::processEvents();
+        const QRect around =
+            QRect(control->mapTo(&f, QPoint(0, 0)), control->size()).adjusted(-6, -6, 6, 6);
+        const QImage plain = f.grab(around).toImage();
+        control->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        const QImage focused = f.grab(around).toImage();
+        // At least a ring of one pixel round the smallest box (11 pixels a side).
+        EXPECT_GE(changed(plain, focused), 44)
+            << control->metaObject()->className() << " " << control->accessibleName().toStdString();
+    }
+}

@@ -74,6 +74,9 @@ void TTintaroMain::BuildPaletteMenu() {
     for (int n = 1; n <= 9; ++n) {
         ColorButton* slot = Palette[n];
         connect(slot, &ColorButton::menuRequested, this, [this, slot](QPoint at) {
+            // The menu takes the pointer: that counts as leaving the slot, so its bubble goes
+            // now rather than linger, with values the menu may change, once the menu closes.
+            PaletteMouseLeave(slot);
             applyControlStyle(pmPalette);
             pmPalettePopup(slot);
             pmPalette->popup(at);

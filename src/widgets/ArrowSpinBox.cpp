@@ -24,6 +24,7 @@ constexpr double ButtonRadius = 2.0;
 constexpr int RimFadeMs = 150;
 constexpr int PageSteps = 10;
 constexpr int WheelNotch = 120;
+constexpr double FocusRingWidth = 2.0;
 
 } // namespace
 
@@ -211,17 +212,6 @@ void ArrowSpinBox::paintEvent(QPaintEvent*) {
     p.setBrush(shadow);
     p.drawRoundedRect(pair.translated(1.0, 1.0), radius, radius);
 
-    if (hasFocus()) {
-        QColor glow = look::argb(look::FocusGlow);
-        p.setBrush(Qt::NoBrush);
-        for (int ring = 1; ring <= 2; ++ring) {
-            glow.setAlphaF(ring == 1 ? 0.6f : 0.3f);
-            p.setPen(QPen(glow, 1.0));
-            p.drawRoundedRect(pair.adjusted(-ring + 0.5, -ring + 0.5, ring - 0.5, ring - 0.5),
-                              radius + ring, radius + ring);
-        }
-    }
-
     for (const Button b : {Button::Up, Button::Down}) {
         const QRectF r = buttonRect(b);
         QColor fill = look::argb(look::ThumbFill);
@@ -253,6 +243,15 @@ void ArrowSpinBox::paintEvent(QPaintEvent*) {
         p.setPen(Qt::NoPen);
         p.setBrush(look::argb(look::ArrowGlyph));
         p.drawPath(arrow);
+    }
+
+    // The focus: a solid ring just inside the pair's outline (there is no room outside it).
+    if (hasFocus()) {
+        const double w = std::max(FocusRingWidth, FocusRingWidth * sy);
+        const double inset = 1.0 + w / 2;
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(look::argb(look::FocusRing), w));
+        p.drawRoundedRect(pair.adjusted(inset, inset, -inset, -inset), radius, radius);
     }
 }
 

@@ -15,8 +15,12 @@ inline constexpr QRgb TextColor = 0xFF000000;
 inline constexpr QRgb LightText = 0xFFFFFFFF;
 inline constexpr QRgb ShadowColor = 0xFF000000;
 
-// Halo round a focused slider or spin box, and the inner glow of a pressed corner button.
+// Halo round a focused slider, and the inner glow of a pressed corner button.
 inline constexpr QRgb FocusGlow = 0xFF009DFA;
+// The ring of the control that has the focus (inside a corner button, round the spin box's
+// arrows, on a check box or radio button): darker than the glows, the arrows' fill and a
+// checked box, so it shows on them.
+inline constexpr QRgb FocusRing = 0xFF003A8C;
 
 // Colour area: filled light orange until the program sets its colour.
 inline constexpr QRgb AreaInitialFill = 0xFFFFEBCD;

@@ -23,6 +23,9 @@ constexpr qreal TextInset = 3;
 // The inner glow: rings inside the outline, fading inwards.
 constexpr qreal GlowOpacity[] = {0.9, 0.6, 0.35, 0.15};
 constexpr DropShadow Shadow{4, 45, 0.3, 0.6};
+// The focus ring: a solid band just inside the outline.
+constexpr qreal FocusRingWidth = 2;
+constexpr qreal FocusRingGap = 1;
 } // namespace
 
 CornerButton::CornerButton(QWidget* parent) : CornerButton(QString(), parent) {}
@@ -139,6 +142,13 @@ void CornerButton::paintEvent(QPaintEvent*) {
         }
     }
     strokeOutline(painter, shape, look::CornerButtonStroke, StrokeWidth);
+    if (hasFocus()) {
+        const qreal inset = StrokeWidth + FocusRingGap;
+        strokeOutline(
+            painter,
+            roundedRectPath(body.adjusted(inset, inset, -inset, -inset), CornerRadius, AllCorners),
+            look::FocusRing, FocusRingWidth);
+    }
 
     // Picture and text, centred side by side, drawn in pixels so the text keeps its hinting.
     painter.resetTransform();

@@ -4,6 +4,7 @@
 #include "window/TintaroMain.h"
 
 #include "widgets/ColorEdit.h"
+#include "widgets/ControlLook.h"
 #include "widgets/CornerButton.h"
 #include "widgets/DropShadow.h"
 #include "widgets/Glow.h"
@@ -54,6 +55,14 @@ QMenu::item:selected { background: #8EC2E4; }
 QMenu::item:disabled { color: #A0A0A0; }
 QMenu::separator { height: 1px; background: #A0A0A0; margin: 3px 4px; }
 )";
+
+// The box or circle of the focused check box or radio button: a ring of the focus colour, as
+// thick as the corner buttons' one, the box keeping its size.
+QString focusStyle() {
+    return QStringLiteral("QCheckBox::indicator:focus, QRadioButton::indicator:focus {"
+                          " border: 2px solid %1; width: 9px; height: 9px; }\n")
+        .arg(QColor::fromRgba(look::FocusRing).name());
+}
 
 // Runs a function for every event of one object; true from it stops the event there.
 class EventHook final : public QObject {
@@ -157,7 +166,7 @@ void TTintaroMain::BuildPanels() {
 
 void TTintaroMain::applyControlStyle(QWidget* on) {
     if (on->styleSheet().isEmpty())
-        on->setStyleSheet(QString::fromLatin1(ControlStyle));
+        on->setStyleSheet(QString::fromLatin1(ControlStyle) + focusStyle());
 }
 
 void TTintaroMain::buildOptionsPanel() {
@@ -167,6 +176,7 @@ void TTintaroMain::buildOptionsPanel() {
     // Options.
     pnOptions = panel(slPanels, QRectF(141, 85, 402, 270));
     pnOptions->setObjectName(QStringLiteral("pnOptions"));
+    pnOptions->installEventFilter(this);
     ScaledLayout* options = layoutOn(pnOptions, QSizeF(402, 270));
     const QFont plain = pixelFont(12);
     const QFont bold = pixelFont(12, true);
@@ -269,6 +279,7 @@ void TTintaroMain::buildOptionsPanel() {
     options->place(cbOk, QRectF(329, 233, 50, 22));
     setTabOrder(previous, cbOk);
     connect(cbOk, &QPushButton::clicked, this, &TTintaroMain::cbOkClick);
+    new Glow(cbOk); // its focus shows as the fields' does
     loadOptions();
 }
 
@@ -280,6 +291,7 @@ void TTintaroMain::buildAboutPanel() {
     const QFont bold = pixelFont(12, true);
     pnAbout = panel(slPanels, QRectF((588 - 272) / 2.0, (448 - 208) / 2.0, 272, 208));
     pnAbout->setObjectName(QStringLiteral("pnAbout"));
+    pnAbout->installEventFilter(this);
     // A click on the panel outside the link closes it, as a click on the veil does.
     connect(pnAbout, &Shape::clicked, this, &TTintaroMain::rBevelAboutClick);
     ScaledLayout* about = layoutOn(pnAbout, QSizeF(272, 208));

@@ -4,6 +4,7 @@
 #include "core/ColorText.h"
 #include "core/Settings.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -253,6 +254,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void BuildControls();
@@ -263,6 +266,7 @@ private:
     void FormActivate();
     void FormDeactivate();
     void rTitleBarMouseDown(QMouseEvent* event);
+    bool titleBarDrag(QMouseEvent* event);
     void sbChange(ArrowSpinBox* box, TrackBar* rgbTrack, TrackBar* hslTrack);
     tintaro::ClipboardOptions clipboardOptions() const;
     void setMessage(const QString& text);
@@ -291,6 +295,7 @@ private:
     bool m_closed = false;
     bool m_adjusting = false;
     QPoint m_dragOffset;
+    bool m_dragArmed = false; // pressed on the title bar; the move waits for the pointer to go
     bool m_dragging = false;
 
     // Palette menu and mixer state (palette/).
@@ -303,6 +308,9 @@ private:
     // Writes the option controls' values into s; leaves s alone while the panel isn't built.
     void saveOptions(tintaro::Settings& s) const;
     void setVeil(bool Open);
+    // The focus goes into a panel that shows and back where it was when the panel hides.
+    void panelFocus(QWidget* Panel, bool Shown);
+    QPointer<QWidget> m_focusBeforePanel;
     // Gives the menus and panels their common look; set when each first shows, since style
     // sheets are slow to set up at start.
     void applyControlStyle(QWidget* on);

@@ -6,6 +6,9 @@
 #include "widgets/ColorArea.h"
 #include "widgets/ScaledLayout.h"
 
+#include <QAction>
+#include <QMenu>
+
 using namespace fixture;
 using tintaro::TAlphaColor;
 
@@ -66,6 +69,52 @@ TEST(PaletteSlots, BubbleOverASlot) {
                   QRectF(130 + 51 * (c.slot - 1) - 100, 50, 110, c.height));
         QTest::mouseMove(f.w->windowHandle(), f.at(f.w->rMainColor, QPoint(200, 200)));
         EXPECT_FALSE(f.w->crInfo->isVisible());
+    }
+}
+
+// The slot's menu opening counts as leaving the slot: the bubble goes, whatever the menu
+// then does, and comes back with the slot's new values once the pointer returns to it.
+TEST(PaletteSlots, BubbleLeavesWithTheSlotsMenu) {
+    struct Case {
+        const char* what;
+        QAction* TTintaroMain::*item; // nullptr: Escape
+        QString after;                // the bubble's text over the slot afterwards
+    };
+    const QString green = QString::fromUtf8("00 FF 00\r\n0, 255, 0\r\n120° 100% 50%");
+    const Case cases[] = {
+        {"Supprimer", &TTintaroMain::mnDelete, QStringLiteral("Vide")},
+        {"Vider la palette", &TTintaroMain::mnEmpty, QStringLiteral("Vide")},
+        {"Copier (RGB)", &TTintaroMain::mnCopyRGB, green},
+        {"Escape", nullptr, green},
+    };
+    for (const Case& c : cases) {
+        Form f(Saved({Green, Red}));
+        ASSERT_TRUE(f.show());
+        QWindow* window = f.w->windowHandle();
+        const QPoint slot = f.centreOf(f.w->Palette[1]);
+        const QPoint away = f.at(f.w->rMainColor, QPoint(200, 200));
+        QTest::mouseMove(window, away - QPoint(50, 50));
+        QTest::mouseMove(window, slot);
+        ASSERT_TRUE(f.w->crInfo->isVisible()) << c.what;
+        QTest::mouseClick(window, Qt::RightButton, {}, slot);
+        ASSERT_TRUE(f.w->pmPalette->isVisible()) << c.what;
+        EXPECT_FALSE(f.w->crInfo->isVisible()) << c.what << ": the menu is open";
+        if (c.item) {
+            const QRect item = f.w->pmPalette->actionGeometry((*f.w).*c.item);
+            QTest::mouseClick(f.w->pmPalette, Qt::LeftButton, {}, item.center());
+        } else {
+            QTest::keyClick(f.w->pmPalette, Qt::Key_Escape);
+        }
+        QApplication::processEvents();
+        EXPECT_FALSE(f.w->pmPalette->isVisible()) << c.what;
+        EXPECT_FALSE(f.w->crInfo->isVisible()) << c.what << ": the menu has closed";
+        // Back over the slot, by way of the colour area: the slot's values of now.
+        QTest::mouseMove(window, away);
+        QTest::mouseMove(window, slot);
+        EXPECT_TRUE(f.w->crInfo->isVisible()) << c.what;
+        EXPECT_EQ(f.w->crInfo->text(), c.after) << c.what;
+        QTest::mouseMove(window, away);
+        EXPECT_FALSE(f.w->crInfo->isVisible()) << c.what;
     }
 }
 

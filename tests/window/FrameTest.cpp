@@ -50,6 +50,26 @@ TEST_F(FormTest, TitleBarDragsTheWindowWithTheLeftButtonAlone) {
     }
 }
 
+// Qt delivers a double-click as press, release, press, double-click: the drag that follows
+// the second press leaves the window where it is, and so does a press that barely moves.
+TEST_F(FormTest, TitleBarClicksStayClicks) {
+    TTintaroMain& f = open();
+    const QPoint start = f.pos();
+    const QPoint grab(200, 8);
+    press(f.rTitleBar, grab, Qt::NoModifier);
+    release(f.rTitleBar, grab);
+    press(f.rTitleBar, grab, Qt::NoModifier);
+    press(f.rTitleBar, grab, Qt::NoModifier, QEvent::MouseButtonDblClick);
+    moveTo(f.rTitleBar, grab + QPoint(50, 30));
+    release(f.rTitleBar, grab + QPoint(50, 30));
+    EXPECT_EQ(f.pos(), start) << "double-click";
+
+    press(f.rTitleBar, grab, Qt::NoModifier);
+    moveTo(f.rTitleBar, grab + QPoint(2, 1));
+    release(f.rTitleBar, grab + QPoint(2, 1));
+    EXPECT_EQ(f.pos(), start) << "a shaking click";
+}
+
 TEST_F(FormTest, EverySizePassesThroughTheSizeRule) {
     TTintaroMain& f = open();
     struct Case {

@@ -1,0 +1,137 @@
+// The keyboard while a panel is open: the focus stays among the panel's own controls (none
+// under the veil can be reached or typed into), and Escape closes the panel as its own way
+// of closing does.
+#include "FormFixture.h"
+
+#include "widgets/ColorEdit.h"
+#include "widgets/CornerButton.h"
+#include "widgets/Shape.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+
+namespace {
+
+// A key pressed as the user does: to the window, which hands it to its focused control.
+void key(TTintaroMain& f, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(f.windowHandle(), k, mods);
+    QApplication::processEvents();
+}
+
+void type(TTintaroMain& f, const char* text) {
+    for (const char* c = text; *c; ++c)
+        QTest::keyClick(f.windowHandle(), *c);
+    key(f, Qt::Key_Return);
+}
+
+QWidget* openPanel(TTintaroMain& f, bool options) {
+    if (options) {
+        f.cbOptions->click();
+        return f.pnOptions;
+    }
+    f.rAboutClick();
+    return f.pnAbout;
+}
+
+} // namespace
+
+TEST_F(FormTest, TabStaysInTheOpenPanel) {
+    for (const bool options : {true, false}) {
+        SCOPED_TRACE(options ? "options" : "About");
+        TTintaroMain& f = open();
+        f.edHex->setFocus();
+        QWidget* panel = openPanel(f, options);
+        ASSERT_TRUE(panel->isVisible());
+        QSet<QWidget*> reached;
+        QString escaped; // the first control outside the panel that Tab reached
+        for (const Qt::KeyboardModifiers mods : {Qt::NoModifier, Qt::ShiftModifier}) {
+            for (int i = 0; i < 30; ++i) {
+                key(f, Qt::Key_Tab, mods);
+                QWidget* focus = QApplication::focusWidget();
+                if (focus)
+                    reached << focus;
+                if (focus && !panel->isAncestorOf(focus) && escaped.isEmpty())
+                    escaped = QString::fromLatin1(focus->metaObject()->className());
+            }
+        }
+        EXPECT_EQ(escaped, QString());
+        if (options) {
+            // Every control of the panel, forwards and backwards.
+            for (QWidget* control :
+                 std::initializer_list<QWidget*>{f.optRGBHeader, f.optPaletteFooter, f.optRGBZeros,
+                                                 f.optHSLUnits, f.optZoom15_13, f.cbOk})
+                EXPECT_TRUE(reached.contains(control)) << control->metaObject()->className();
+        }
+        // Nothing typed reaches the main colour's fields under the veil.
+        const tintaro::TAlphaColor before = f.mainColor();
+        type(f, "112233");
+        EXPECT_EQ(f.mainColor(), before);
+        closeForm();
+    }
+}
+
+TEST_F(FormTest, EscapeClosesThePanelAsItsOwnCloseDoes) {
+    struct Case {
+        const char* what;
+        bool options;
+        bool separatorsOk;
+        bool closes;
+    } cases[] = {
+        {"About", false, true, true},
+        {"options accepted", true, true, true},
+        {"options refused", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTintaroMain& f = open();
+        f.cbOptions->setFocus();
+        QWidget* panel = openPanel(f, c.options);
+        if (!c.separatorsOk)
+            f.optRGBSep->setText({});
+        key(f, Qt::Key_Escape);
+        EXPECT_EQ(panel->isVisible(), !c.closes);
+        EXPECT_EQ(f.rBevelAbout->hitTest(), !c.closes) << "the veil";
+        EXPECT_EQ(f.message(), c.closes ? QString() : QStringLiteral("Options invalides"));
+        if (c.closes) // the focus goes back where it was
+            EXPECT_EQ(QApplication::focusWidget(), f.cbOptions);
+        else
+            EXPECT_TRUE(panel->isAncestorOf(QApplication::focusWidget()));
+        closeForm();
+    }
+}
+
+// Every control of the options panel shows that it has the focus, the way its fields do.
+TEST_F(FormTest, PanelControlsShowTheirFocus) {
+    TTintaroMain& f = open();
+    f.cbOptions->click();
+    const auto changed = [](const QImage& a, const QImage& b) {
+        int count = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                        std::abs(qBlue(p) - qBlue(q)) >
+                    60)
+                    ++count;
+            }
+        return count;
+    };
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             f.optRGBSep, f.optRGBZeros, f.optPaletteVoid, f.optHSLUnits, f.optZoom15_13, f.cbOk}) {
+        // The focus on a control far from this one, then on this one; only the pixels around
+        // this one are compared.
+        (control == f.cbOk ? static_cast<QWidget*>(f.optRGBHeader) : f.cbOk)->setFocus();
+        QApplication::processEvents();
+        const QRect around =
+            QRect(control->mapTo(&f, QPoint(0, 0)), control->size()).adjusted(-6, -6, 6, 6);
+        const QImage plain = f.grab(around).toImage();
+        control->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        const QImage focused = f.grab(around).toImage();
+        // At least a ring of one pixel round the smallest box (11 pixels a side).
+        EXPECT_GE(changed(plain, focused), 44)
+            << control->metaObject()->className() << " " << control->accessibleName().toStdString();
+    }
+}

@@ -1,0 +1,188 @@
+// Dragging the window by its title bar on a real X server, under a window manager (openbox,
+// started on the test's display and stopped after it) and without one: the left button alone
+// moves the window; with Ctrl, or as the second press of a double-click, it does not.
+#include "X11Support.h"
+
+#include "widgets/Shape.h"
+#include "window/TintaroMain.h"
+
+#include <QProcess>
+#include <QStyleHints>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <ostream>
+
+namespace {
+
+// The window manager that runs the window, or no window manager at all.
+class Openbox {
+public:
+    // True once a window manager has announced itself on the root window.
+    bool start() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), m_home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        if (!m_process.waitForStarted(5000))
+            return false;
+        return QTest::qWaitFor([] { return windowManagerRuns(); }, 5000);
+    }
+    // Stops it, and clears what it announced on the root window, as a display that never
+    // had a window manager: the tests after this one run without.
+    ~Openbox() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            if (!m_process.waitForFinished(5000))
+                m_process.kill();
+            m_process.waitForFinished(2000);
+        }
+        xcb_connection_t* c = qtConnection();
+        for (const char* name : {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED"})
+            if (const xcb_atom_t a = atom(name))
+                xcb_delete_property(c, root(), a);
+        syncQtConnection();
+        QTest::qWait(100); // Qt reads what the root window announces now
+    }
+
+    // A window manager announces itself with a window of its own, named on the root window.
+    static bool windowManagerRuns() {
+        xcb_connection_t* c = qtConnection();
+        const xcb_atom_t check = atom("_NET_SUPPORTING_WM_CHECK");
+        if (!check)
+            return false;
+        xcb_get_property_reply_t* prop = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, root(), check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        xcb_window_t window = XCB_WINDOW_NONE;
+        if (prop && xcb_get_property_value_length(prop) == 4)
+            window = *static_cast<xcb_window_t*>(xcb_get_property_value(prop));
+        std::free(prop);
+        if (window == XCB_WINDOW_NONE)
+            return false;
+        xcb_get_geometry_reply_t* geometry =
+            xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+        const bool exists = geometry != nullptr;
+        std::free(geometry);
+        return exists;
+    }
+
+private:
+    static xcb_window_t root() {
+        return xcb_setup_roots_iterator(xcb_get_setup(qtConnection())).data->root;
+    }
+    static xcb_atom_t atom(const char* name) {
+        xcb_connection_t* c = qtConnection();
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 1, std::uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return a;
+    }
+
+    QTemporaryDir m_home;
+    QProcess m_process;
+};
+
+bool xdo(const QStringList& arguments, int waitMs = 60) {
+    const bool ok = xdotool(arguments);
+    syncQtConnection();
+    QTest::qWait(waitMs);
+    return ok;
+}
+
+// Moves the pointer from `from` to `to`: a first small step, then the rest in steps, as a
+// hand does.
+bool dragTo(QPoint from, QPoint to) {
+    constexpr int steps = 8;
+    const QPoint first = from + QPoint(3, 2);
+    for (int i = 0; i <= steps; ++i) {
+        const QPoint p = first + (to - first) * i / steps;
+        if (!xdo({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())}, 25))
+            return false;
+    }
+    return true;
+}
+
+enum class Press { Plain, WithCtrl, SecondOfDoubleClick };
+
+struct Case {
+    const char* what;
+    bool windowManager;
+    Press press;
+    bool moves;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class X11WindowDrag : public ::testing::TestWithParam<Case> {};
+
+TEST_P(X11WindowDrag, LeftButtonAloneMovesTheWindow) {
+    const Case& c = GetParam();
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
+        << "run through scripts/with-xvfb";
+    ASSERT_FALSE(Openbox::windowManagerRuns());
+    // The two presses of the double-click below fit in the double-click time with room.
+    ASSERT_GE(QGuiApplication::styleHints()->mouseDoubleClickInterval(), 300);
+    std::unique_ptr<Openbox> wm;
+    if (c.windowManager) {
+        wm = std::make_unique<Openbox>();
+        ASSERT_TRUE(wm->start()) << "openbox did not start (scripts/install-deps test)";
+        QTest::qWait(200); // Qt reads what the window manager supports
+    }
+    QTemporaryDir dir;
+    TTintaroMain form(dir.filePath(QStringLiteral("t.ini")));
+    form.move(400, 300);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTest::qWait(200);
+    const QPoint start = form.geometry().topLeft();
+    const QPoint grab = form.rTitleBar->mapToGlobal(QPoint(form.rTitleBar->width() / 3, 8));
+
+    ASSERT_TRUE(xdo({"mousemove", QString::number(grab.x()), QString::number(grab.y())}, 150));
+    if (c.press == Press::WithCtrl) {
+        ASSERT_TRUE(xdo({"keydown", "ctrl"}));
+    }
+    if (c.press == Press::SecondOfDoubleClick) {
+        // The first click, pressed and released before the program reads the press (as when
+        // it is busy for a moment): a window manager's move started by that press would find
+        // the button up already and take the next press and drag for its own.
+        ASSERT_TRUE(xdo({"mousedown", "1", "mouseup", "1"}));
+    }
+    ASSERT_TRUE(xdo({"mousedown", "1"}, 80));
+    ASSERT_TRUE(dragTo(grab, grab + QPoint(80, 48)));
+    ASSERT_TRUE(xdo({"mouseup", "1"}, 150));
+    if (c.press == Press::WithCtrl) {
+        ASSERT_TRUE(xdo({"keyup", "ctrl"}));
+    }
+
+    // A window manager moves the window from where the move starts, a few pixels after the
+    // press: the window may end that much behind the pointer.
+    const QPoint expected = c.moves ? start + QPoint(80, 48) : start;
+    const int slack = c.moves && c.windowManager ? 6 : 0;
+    const bool settled = QTest::qWaitFor(
+        [&] { return (form.geometry().topLeft() - expected).manhattanLength() <= slack; }, 1000);
+    EXPECT_TRUE(settled) << "started at " << start.x() << "," << start.y() << ", now at "
+                         << form.geometry().x() << "," << form.geometry().y();
+    form.hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drags, X11WindowDrag,
+    ::testing::Values(Case{"openbox_plain", true, Press::Plain, true},
+                      Case{"openbox_ctrl", true, Press::WithCtrl, false},
+                      Case{"openbox_double_click", true, Press::SecondOfDoubleClick, false},
+                      Case{"no_wm_plain", false, Press::Plain, true},
+                      Case{"no_wm_double_click", false, Press::SecondOfDoubleClick, false}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
+
+} // namespace

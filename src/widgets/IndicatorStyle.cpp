@@ -1,5 +1,6 @@
 #include "widgets/IndicatorStyle.h"
 
+#include "widgets/ControlLook.h"
 #include "widgets/Look.h"
 
 #include <QFontInfo>
@@ -57,6 +58,7 @@ void IndicatorStyle::drawPrimitive(PrimitiveElement Element, const QStyleOption*
     }
     const bool on = Option->state & (State_On | State_NoChange);
     const bool hover = (Option->state & State_MouseOver) && (Option->state & State_Enabled);
+    const bool focus = Option->state & State_HasFocus;
     // A square centred in the given rectangle, its one-pixel outline on whole pixels.
     const int side = std::min(Option->rect.width(), Option->rect.height());
     const QRectF box(Option->rect.x() + (Option->rect.width() - side) / 2 + 0.5,
@@ -80,6 +82,19 @@ void IndicatorStyle::drawPrimitive(PrimitiveElement Element, const QStyleOption*
             const qreal inset = box.width() * 0.225;
             Painter->drawEllipse(box.adjusted(inset, inset, -inset, -inset));
         }
+    }
+    if (focus) {
+        // The focused control's box or circle gets a ring of the focus colour inside its edge,
+        // as thick as the box is large, so it shows at every size.
+        const qreal ring = std::max(2.0, std::round(side / 6.0));
+        Painter->setPen(QPen(look::argb(look::FocusRing), ring));
+        Painter->setBrush(Qt::NoBrush);
+        const qreal in = ring / 2 - 0.5;
+        const QRectF inner = box.adjusted(in, in, -in, -in);
+        if (Element == PE_IndicatorCheckBox)
+            Painter->drawRoundedRect(inner, std::max(1.0, side / 6.0), std::max(1.0, side / 6.0));
+        else
+            Painter->drawEllipse(inner);
     }
     if (!(Option->state & State_Enabled)) {
         Painter->setPen(Qt::NoPen);

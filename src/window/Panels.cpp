@@ -56,14 +56,6 @@ QMenu::item:disabled { color: #A0A0A0; }
 QMenu::separator { height: 1px; background: #A0A0A0; margin: 3px 4px; }
 )";
 
-// The box or circle of the focused check box or radio button: a ring of the focus colour, as
-// thick as the corner buttons' one, the box keeping its size.
-QString focusStyle() {
-    return QStringLiteral("QCheckBox::indicator:focus, QRadioButton::indicator:focus {"
-                          " border: 2px solid %1; width: 9px; height: 9px; }\n")
-        .arg(QColor::fromRgba(look::FocusRing).name());
-}
-
 // Runs a function for every event of one object; true from it stops the event there.
 class EventHook final : public QObject {
 public:
@@ -166,7 +158,7 @@ void TTintaroMain::BuildPanels() {
 
 void TTintaroMain::applyControlStyle(QWidget* on) {
     if (on->styleSheet().isEmpty())
-        on->setStyleSheet(QString::fromLatin1(ControlStyle) + focusStyle());
+        on->setStyleSheet(QString::fromLatin1(ControlStyle));
 }
 
 void TTintaroMain::buildOptionsPanel() {

@@ -73,11 +73,12 @@ void ClipboardOwner::serve() {
 void ClipboardOwner::answer(const xcb_selection_request_event_t& request) {
     const xcb_atom_t property =
         request.property == XCB_NONE ? request.target : request.property; // obsolete clients
+    const bool stringOnly = m_behaviour == Behaviour::StringOnly;
     if (request.target == m_targets) {
-        const xcb_atom_t targets[] = {m_targets, m_utf8, XCB_ATOM_STRING};
+        const xcb_atom_t targets[] = {m_targets, XCB_ATOM_STRING, m_utf8};
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property,
-                            XCB_ATOM_ATOM, 32, std::size(targets), targets);
-    } else if (request.target == m_utf8 || request.target == XCB_ATOM_STRING) {
+                            XCB_ATOM_ATOM, 32, stringOnly ? 2 : 3, targets);
+    } else if ((request.target == m_utf8 && !stringOnly) || request.target == XCB_ATOM_STRING) {
         if (m_pieceSize > 0 && m_text.size() > m_pieceSize) {
             // The requestor deletes each piece it has read; that asks for the next.
             const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;

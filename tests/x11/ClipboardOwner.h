@@ -10,10 +10,11 @@
 // Another program that owns the CLIPBOARD selection, served from a thread of its own over its
 // own connection: it gives its text as UTF8_STRING or STRING and lists them in TARGETS, in one
 // piece or incrementally (INCR) in pieces of a set size; or it never answers at all, as a hung
-// program does; or it stops answering half-way through an incremental transfer.
+// program does; or it stops answering half-way through an incremental transfer; or, as old
+// programs do, it knows only STRING (its text then holds Latin-1 bytes).
 class ClipboardOwner {
 public:
-    enum class Behaviour { Answers, NeverAnswers, StallsAfterFirstPiece };
+    enum class Behaviour { Answers, NeverAnswers, StallsAfterFirstPiece, StringOnly };
 
     // pieceSize: above 0, the text goes incrementally in pieces of that many bytes.
     explicit ClipboardOwner(QByteArray text, Behaviour behaviour = Behaviour::Answers,

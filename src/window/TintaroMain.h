@@ -24,10 +24,10 @@ namespace tintaro {
 class ArrowSpinBox;
 class Badge;
 class Callout;
+class ClipboardReader;
 class ColorArea;
 class ColorButton;
 class ColorEdit;
-class ClipboardReader;
 class CornerButton;
 class ScaledLayout;
 class Shape;
@@ -187,7 +187,8 @@ public:
     void mnEdPasteClick();
     void mnEdDeleteClick();
     void mnEdCancelClick();
-    // The clipboard's text; empty, with the message line saying so, when it holds none.
+    // The clipboard's text; empty when it holds an empty text, or none (the message line then
+    // says so).
     QString ReadClipboardText();
     // True when the clipboard offers text. Neither question waits more than a moment: an
     // owner that does not answer counts as holding no text.

@@ -105,8 +105,7 @@ void TTintaroMain::pmPalettePopup(ColorButton* Sender) {
             mnEmpty->setEnabled(true);
             break;
         }
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    const bool text = data && data->hasText();
+    const bool text = ClipboardHasText();
     for (QAction* paste : {mnPasteRGB, mnPasteRGBH, mnPasteHSL})
         paste->setEnabled(text);
 }

@@ -1,9 +1,11 @@
 #include "platform/PlatformFactory.h"
 
 #include "platform/DisplayCheck.h"
+#include "platform/QtClipboardReader.h"
 #include "platform/Unsupported.h"
 
 #if TINTARO_HAVE_XCB
+#include "platform/x11/X11ClipboardReader.h"
 #include "platform/x11/X11Display.h"
 #include "platform/x11/X11KeyCapture.h"
 #include "platform/x11/X11ScreenSource.h"
@@ -45,6 +47,14 @@ std::unique_ptr<KeyCapture> PlatformFactory::createKeyCapture() {
         return std::make_unique<x11::X11KeyCapture>(display);
 #endif
     return std::make_unique<UnsupportedKeyCapture>();
+}
+
+std::unique_ptr<ClipboardReader> PlatformFactory::createClipboardReader() {
+#if TINTARO_HAVE_XCB
+    if (isX11())
+        return std::make_unique<x11::X11ClipboardReader>();
+#endif
+    return std::make_unique<QtClipboardReader>();
 }
 
 } // namespace tintaro

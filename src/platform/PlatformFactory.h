@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ClipboardReader.h"
 #include "platform/KeyCapture.h"
 #include "platform/ScreenSource.h"
 
@@ -18,6 +19,8 @@ public:
 
     static std::unique_ptr<ScreenSource> createScreenSource();
     static std::unique_ptr<KeyCapture> createKeyCapture();
+    // On X11 one that asks other owners itself, with a short limit; elsewhere Qt's clipboard.
+    static std::unique_ptr<ClipboardReader> createClipboardReader();
 };
 
 } // namespace tintaro

@@ -4,6 +4,7 @@
 
 #include "core/ColorReader.h"
 #include "core/ColorText.h"
+#include "platform/ClipboardReader.h"
 #include "widgets/ColorArea.h"
 #include "widgets/ColorButton.h"
 #include "widgets/ColorEdit.h"
@@ -37,8 +38,7 @@ void TTintaroMain::pmEditPopup(ColorEdit* Sender) {
     m_editMenuField = Sender;
     mnEdCopy->setEnabled(!Sender->text().isEmpty());
     mnEdDelete->setEnabled(mnEdCopy->isEnabled());
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    mnEdPaste->setEnabled(data && data->hasText());
+    mnEdPaste->setEnabled(ClipboardHasText());
     mnEdCancel->setEnabled(true);
 }
 
@@ -76,9 +76,8 @@ void TTintaroMain::mnEdCancelClick() {
 }
 
 QString TTintaroMain::ReadClipboardText() {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (data && data->hasText())
-        return data->text();
+    if (const std::optional<QString> text = clipboardReader().text())
+        return *text;
     setMessage(QStringLiteral("Donnée incompatible dans le presse-papier"));
     return {};
 }

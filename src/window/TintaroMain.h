@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QMenu;
@@ -24,6 +25,7 @@ namespace tintaro {
 class ArrowSpinBox;
 class Badge;
 class Callout;
+class ClipboardReader;
 class ColorArea;
 class ColorButton;
 class ColorEdit;
@@ -187,7 +189,15 @@ public:
     void mnEdPasteClick();
     void mnEdDeleteClick();
     void mnEdCancelClick();
+    // The clipboard's text; empty when it holds an empty text, or none (the message line then
+    // says so).
     QString ReadClipboardText();
+    // True when the clipboard offers text. Neither question waits more than a moment: an
+    // owner that does not answer counts as holding no text.
+    bool ClipboardHasText();
+    // Where the clipboard is read: made by PlatformFactory at the first question unless a
+    // test hands its own in.
+    void setClipboardReader(std::unique_ptr<tintaro::ClipboardReader> Reader);
     // Reads a colour from Text and applies it: to the clipboard (no target), the main colour
     // (a text field) or a palette slot. True when a colour was applied.
     bool ApplyColorText(const QString& Text, bool IsHex, bool IsRGB, QObject* Target);
@@ -272,6 +282,8 @@ private:
     void setMessage(const QString& text);
     std::array<tintaro::TAlphaColor, 9> paletteColors() const;
     bool ApplyColorToSlot(tintaro::TAlphaColor Value, ColorButton* Slot);
+    tintaro::ClipboardReader& clipboardReader();
+    std::shared_ptr<tintaro::ClipboardReader> m_clipboard;
 
     // What the file held; the options live in their controls once the options panel is built.
     tintaro::Settings m_settings;

@@ -1,5 +1,9 @@
 #include "platform/PlatformFactory.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 namespace tintaro {
@@ -26,6 +30,19 @@ TEST(PlatformFactory, AwayFromX11TheScreenGivesSizesButNoPixels) {
     EXPECT_FALSE(screen->desktopSize().isEmpty());
     EXPECT_GT(screen->scale(), 0.0);
     EXPECT_TRUE(screen->grab(QRect(0, 0, 15, 13)).isNull());
+}
+
+TEST(PlatformFactory, AwayFromX11TheClipboardIsQts) {
+    const std::unique_ptr<ClipboardReader> reader = PlatformFactory::createClipboardReader();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    clipboard->setText(QStringLiteral("12 34 56"));
+    EXPECT_TRUE(reader->hasText());
+    EXPECT_EQ(reader->text(), QStringLiteral("12 34 56"));
+    clipboard->setImage(QImage(2, 2, QImage::Format_RGB32));
+    EXPECT_FALSE(reader->hasText());
+    EXPECT_FALSE(reader->text().has_value());
+    clipboard->clear();
 }
 
 } // namespace

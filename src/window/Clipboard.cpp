@@ -1,0 +1,22 @@
+// Where the menus read the clipboard: the platform's reader, which never keeps the window
+// waiting on another program that does not answer.
+#include "window/TintaroMain.h"
+
+#include "platform/ClipboardReader.h"
+#include "platform/PlatformFactory.h"
+
+using namespace tintaro;
+
+ClipboardReader& TTintaroMain::clipboardReader() {
+    if (!m_clipboard)
+        m_clipboard = PlatformFactory::createClipboardReader();
+    return *m_clipboard;
+}
+
+void TTintaroMain::setClipboardReader(std::unique_ptr<ClipboardReader> Reader) {
+    m_clipboard = std::move(Reader);
+}
+
+bool TTintaroMain::ClipboardHasText() {
+    return clipboardReader().hasText();
+}

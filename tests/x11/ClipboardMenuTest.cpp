@@ -1,0 +1,171 @@
+// The menus of the fields and of the palette slots, and their pastes, against other programs
+// that own the clipboard on a real X server: one that answers, with a short text or a long one
+// sent in pieces, one that never answers, and one that stops answering half-way.
+#include "ClipboardOwner.h"
+#include "X11Support.h"
+
+#include "widgets/ColorButton.h"
+#include "widgets/ColorEdit.h"
+#include "window/TintaroMain.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using tintaro::TAlphaColor;
+
+const QString incompatible = QStringLiteral("Donnée incompatible dans le presse-papier");
+constexpr TAlphaColor start = 0xFF123456;
+// Well under the five seconds Qt waits for an owner's answer: a bound on behaviour (the
+// window did not wait for the owner), not a measure of speed.
+constexpr qint64 noFreezeMs = 2000;
+
+// A text of about 3 MB, far above what one X request carries, with two-byte characters that
+// pieces of an odd size cut in half.
+QByteArray longText(const char* head) {
+    QByteArray text(head);
+    while (text.size() < 3'000'000)
+        text += QByteArray("zéro vrai ");
+    return text;
+}
+
+class X11ClipboardMenus : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
+            << "run through scripts/with-xvfb";
+        m_form = std::make_unique<TTintaroMain>(m_dir.filePath(QStringLiteral("t.ini")));
+        m_form->move(400, 300);
+        m_form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
+        m_form->SetMainColor(start, true);
+    }
+
+    // Takes the clipboard with owner and lets Qt see that it no longer owns it.
+    static void own(const ClipboardOwner& owner) {
+        ASSERT_TRUE(owner.owns());
+        ASSERT_TRUE(
+            QTest::qWaitFor([] { return !QGuiApplication::clipboard()->ownsClipboard(); }, 2000));
+        QTest::qWait(50); // Qt learns of the new owner from the server's notice
+    }
+
+    // Right-clicks control through the X server and waits for menu to show; the time from
+    // the click to the menu, in milliseconds, or -1 when it never showed.
+    static qint64 rightClick(QWidget* control, QMenu* menu) {
+        const QPoint at = control->mapToGlobal(control->rect().center());
+        EXPECT_TRUE(xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())}));
+        QTest::qWait(50);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(xdotool({"click", "3"}));
+        const bool shown = QTest::qWaitFor([menu] { return menu->isVisible(); }, 20000);
+        const qint64 ms = clock.elapsed();
+        menu->hide();
+        QTest::qWait(20);
+        return shown ? ms : -1;
+    }
+
+    template <class Handler> static qint64 timed(Handler handler) {
+        QElapsedTimer clock;
+        clock.start();
+        handler();
+        return clock.elapsed();
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TTintaroMain> m_form;
+};
+
+// A program that never answers, or stops half-way through a long text: the menus open at once,
+// and each paste gives up quickly, says the clipboard holds nothing usable and changes nothing.
+TEST_F(X11ClipboardMenus, AnOwnerThatDoesNotAnswerFreezesNothing) {
+    struct Case {
+        const char* name;
+        ClipboardOwner::Behaviour behaviour;
+        QByteArray text;
+        int pieceSize;
+        bool listsText; // its TARGETS answer comes, so the paste items show enabled
+    };
+    const Case cases[] = {
+        {"hung", ClipboardOwner::Behaviour::NeverAnswers, "rgb(1, 2, 3)", 0, false},
+        {"stalls", ClipboardOwner::Behaviour::StallsAfterFirstPiece, longText("rgb(1, 2, 3)"),
+         100'001, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClipboardOwner owner(c.text, c.behaviour, c.pieceSize);
+        own(owner);
+
+        const qint64 fieldMenu = rightClick(m_form->edDec, m_form->pmEdit);
+        EXPECT_GE(fieldMenu, 0) << "the field's menu did not show";
+        EXPECT_LT(fieldMenu, noFreezeMs);
+        EXPECT_EQ(m_form->mnEdPaste->isEnabled(), c.listsText);
+        EXPECT_TRUE(m_form->mnEdCopy->isEnabled());
+
+        const qint64 slotMenu = rightClick(m_form->Palette[5], m_form->pmPalette);
+        EXPECT_GE(slotMenu, 0) << "the slot's menu did not show";
+        EXPECT_LT(slotMenu, noFreezeMs);
+        for (QAction* paste : {m_form->mnPasteRGB, m_form->mnPasteRGBH, m_form->mnPasteHSL})
+            EXPECT_EQ(paste->isEnabled(), c.listsText) << paste->text().toStdString();
+        EXPECT_GT(owner.requests(), 0) << "the clipboard was never asked";
+
+        // "Coller" chosen while the owner still seemed alive.
+        EXPECT_LT(timed([&] { m_form->mnEdPasteClick(); }), noFreezeMs);
+        EXPECT_EQ(m_form->message(), incompatible);
+        EXPECT_EQ(m_form->mainColor(), start);
+
+        m_form->SetMainColor(start, true); // clears the message
+        EXPECT_LT(timed([&] { m_form->mnPasteClick(m_form->mnPasteRGB); }), noFreezeMs);
+        EXPECT_EQ(m_form->message(), incompatible);
+        EXPECT_EQ(m_form->Palette[5]->color(), tintaro::EmptyColor);
+        m_form->SetMainColor(start, true);
+    }
+}
+
+// A program that answers: its text is pasted, a short one and a long one sent in pieces alike.
+TEST_F(X11ClipboardMenus, AnOwnerThatAnswersIsPasted) {
+    struct Case {
+        const char* name;
+        QByteArray text;
+        int pieceSize;
+    };
+    const Case cases[] = {
+        {"short", "rgb(1, 2, 3)", 0},
+        {"in pieces", longText("rgb(1, 2, 3) "), 65'537},
+    };
+    constexpr TAlphaColor pasted = 0xFF010203;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClipboardOwner owner(c.text, ClipboardOwner::Behaviour::Answers, c.pieceSize);
+        own(owner);
+
+        EXPECT_GE(rightClick(m_form->edDec, m_form->pmEdit), 0);
+        ASSERT_TRUE(m_form->mnEdPaste->isEnabled());
+        m_form->mnEdPaste->trigger();
+        EXPECT_EQ(m_form->mainColor(), pasted);
+
+        m_form->SetMainColor(start, true);
+        m_form->Palette[5]->setColor(tintaro::EmptyColor);
+        EXPECT_GE(rightClick(m_form->Palette[5], m_form->pmPalette), 0);
+        ASSERT_TRUE(m_form->mnPasteRGB->isEnabled());
+        m_form->mnPasteRGB->trigger();
+        EXPECT_EQ(m_form->Palette[5]->color(), pasted);
+        EXPECT_EQ(m_form->message(), QString());
+        if (c.pieceSize > 0) {
+            EXPECT_EQ(owner.finishedTransfers(), 2);
+        }
+        m_form->Palette[5]->setColor(tintaro::EmptyColor);
+        m_form->SetMainColor(start, true);
+    }
+}
+
+} // namespace

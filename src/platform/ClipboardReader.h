@@ -20,6 +20,10 @@ public:
 
     // The clipboard's text; none when it holds no text or its owner does not give it in time.
     virtual std::optional<QString> text() = 0;
+
+    // The text selected in some program (what the middle button pastes), where the system has
+    // such a selection; none otherwise, or when its owner does not give it in time.
+    virtual std::optional<QString> selectionText() = 0;
 };
 
 } // namespace tintaro

@@ -18,4 +18,14 @@ std::optional<QString> QtClipboardReader::text() {
     return data->text();
 }
 
+std::optional<QString> QtClipboardReader::selectionText() {
+    QClipboard* board = QGuiApplication::clipboard();
+    if (!board->supportsSelection())
+        return std::nullopt;
+    const QMimeData* data = board->mimeData(QClipboard::Selection);
+    if (!data || !data->hasText())
+        return std::nullopt;
+    return data->text();
+}
+
 } // namespace tintaro

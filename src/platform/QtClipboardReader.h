@@ -10,6 +10,7 @@ class QtClipboardReader final : public ClipboardReader {
 public:
     bool hasText() override;
     std::optional<QString> text() override;
+    std::optional<QString> selectionText() override;
 };
 
 } // namespace tintaro

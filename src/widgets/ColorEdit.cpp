@@ -73,8 +73,10 @@ void ColorEdit::setProgramText(const QString& text) {
 void ColorEdit::pasteAsTyped(QClipboard::Mode mode) {
     // Typing never enters a control character (tab, line break) nor one outside the filter;
     // the rest goes in as a typed run would, so the limit counts only what is kept.
+    const QString pasted = m_pasteSource ? m_pasteSource(mode).value_or(QString())
+                                         : QGuiApplication::clipboard()->text(mode);
     QString kept;
-    for (const QChar c : QGuiApplication::clipboard()->text(mode))
+    for (const QChar c : pasted)
         if (c.category() != QChar::Other_Control && (m_filter.isEmpty() || m_filter.contains(c)))
             kept.append(c);
     if (!kept.isEmpty())
@@ -113,7 +115,7 @@ void ColorEdit::mouseReleaseEvent(QMouseEvent* event) {
 
 void ColorEdit::contextMenuEvent(QContextMenuEvent* event) {
     // The toolkit's own menu, its paste item going through the same rule.
-    QPointer<QMenu> menu = createStandardContextMenu();
+    QPointer<QMenu> menu = m_pasteSource ? editMenu() : createStandardContextMenu();
     if (!menu)
         return;
     for (QAction* item : menu->actions())
@@ -124,6 +126,36 @@ void ColorEdit::contextMenuEvent(QContextMenuEvent* event) {
         }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
+}
+
+QMenu* ColorEdit::editMenu() {
+    auto* menu = new QMenu(this);
+    const bool editable = !isReadOnly();
+    const bool selected = hasSelectedText();
+    const auto add = [menu](const QString& text, const char* name, QKeySequence::StandardKey key,
+                            bool enabled, auto slot) {
+        QAction* item = menu->addAction(text, slot);
+        item->setObjectName(QLatin1String(name));
+        item->setShortcut(key);
+        item->setEnabled(enabled);
+        return item;
+    };
+    add(QStringLiteral("Annuler"), "edit-undo", QKeySequence::Undo, editable && isUndoAvailable(),
+        [this] { undo(); });
+    add(QStringLiteral("Rétablir"), "edit-redo", QKeySequence::Redo, editable && isRedoAvailable(),
+        [this] { redo(); });
+    menu->addSeparator();
+    add(QStringLiteral("Couper"), "edit-cut", QKeySequence::Cut, editable && selected,
+        [this] { cut(); });
+    add(QStringLiteral("Copier"), "edit-copy", QKeySequence::Copy, selected, [this] { copy(); });
+    add(QStringLiteral("Coller"), "edit-paste", QKeySequence::Paste,
+        editable && (!m_canPaste || m_canPaste()), [this] { pasteAsTyped(QClipboard::Clipboard); });
+    add(QStringLiteral("Supprimer"), "edit-delete", QKeySequence::Delete, editable && selected,
+        [this] { del(); });
+    menu->addSeparator();
+    add(QStringLiteral("Tout sélectionner"), "select-all", QKeySequence::SelectAll,
+        !text().isEmpty(), [this] { selectAll(); });
+    return menu;
 }
 
 void ColorEdit::focusOutEvent(QFocusEvent* event) {

@@ -3,6 +3,9 @@
 #include <QClipboard>
 #include <QLineEdit>
 
+#include <functional>
+#include <optional>
+
 namespace tintaro {
 
 class Glow;
@@ -32,6 +35,16 @@ public:
     // Counts the current text as the user's, to be confirmed with Enter or on leaving.
     void markEdited() { m_edited = true; }
     Glow* glow() const { return m_glow; }
+    // Where pasted text comes from: the clipboard or the selection (the middle button), none
+    // when it holds no text; and whether the clipboard holds text. Qt's clipboard unless set;
+    // the form sets a reader that never waits long for another program. With a source set,
+    // the field's own menu (when its policy is the default one) is built here, in French,
+    // since the toolkit's asks Qt's clipboard.
+    using PasteSource = std::function<std::optional<QString>(QClipboard::Mode)>;
+    void setPasteSource(PasteSource source, std::function<bool()> hasText) {
+        m_pasteSource = std::move(source);
+        m_canPaste = std::move(hasText);
+    }
 
 signals:
     void changed();
@@ -46,8 +59,12 @@ protected:
 private:
     // Inserts the clipboard's text at the cursor, in place of the selection, as if typed.
     void pasteAsTyped(QClipboard::Mode mode);
+    // The usual editing menu, its paste asking the paste source.
+    QMenu* editMenu();
 
     QString m_filter;
+    PasteSource m_pasteSource;
+    std::function<bool()> m_canPaste;
     bool m_edited = false;
     Glow* m_glow;
 };

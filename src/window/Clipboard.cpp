@@ -4,6 +4,7 @@
 
 #include "platform/ClipboardReader.h"
 #include "platform/PlatformFactory.h"
+#include "widgets/ColorEdit.h"
 
 using namespace tintaro;
 
@@ -19,4 +20,13 @@ void TTintaroMain::setClipboardReader(std::unique_ptr<ClipboardReader> Reader) {
 
 bool TTintaroMain::ClipboardHasText() {
     return clipboardReader().hasText();
+}
+
+void TTintaroMain::pasteThroughReader(ColorEdit* Field) {
+    Field->setPasteSource(
+        [this](QClipboard::Mode Mode) {
+            return Mode == QClipboard::Selection ? clipboardReader().selectionText()
+                                                 : clipboardReader().text();
+        },
+        [this] { return clipboardReader().hasText(); });
 }

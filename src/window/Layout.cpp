@@ -163,6 +163,7 @@ void TTintaroMain::BuildEditor() {
         ed->setFont(fieldFont);
         ed->setAlignment(Qt::AlignCenter);
         connect(ed, &ColorEdit::changed, this, [this, ed] { edChange(ed); });
+        pasteThroughReader(ed);
         connect(ed, &ColorEdit::exited, this, [this, ed] { edExit(ed); });
         connect(ed, &QWidget::customContextMenuRequested, this, [this, ed](const QPoint& at) {
             applyControlStyle(pmEdit);

@@ -200,6 +200,7 @@ void TTintaroMain::buildOptionsPanel() {
             auto* ed = new ColorEdit(grid); // its length limit: loadOptions
             ed->setFont(plain);
             ed->setContextMenuPolicy(Qt::DefaultContextMenu);
+            pasteThroughReader(ed);
             // The whole text is selected when the field gets the focus, also by a click.
             new EventHook(ed, [ed](QEvent* e) {
                 if (e->type() == QEvent::FocusIn)

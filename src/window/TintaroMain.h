@@ -283,6 +283,8 @@ private:
     std::array<tintaro::TAlphaColor, 9> paletteColors() const;
     bool ApplyColorToSlot(tintaro::TAlphaColor Value, ColorButton* Slot);
     tintaro::ClipboardReader& clipboardReader();
+    // Makes Field's own pastes (keys, middle button, its menu) go through clipboardReader().
+    void pasteThroughReader(ColorEdit* Field);
     std::shared_ptr<tintaro::ClipboardReader> m_clipboard;
 
     // What the file held; the options live in their controls once the options panel is built.

@@ -9,6 +9,7 @@
 #include "window/TintaroMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QMenu>
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -166,6 +168,81 @@ TEST_F(X11ClipboardMenus, AnOwnerThatAnswersIsPasted) {
         m_form->Palette[5]->setColor(tintaro::EmptyColor);
         m_form->SetMainColor(start, true);
     }
+}
+
+// The field's own paste keys and the middle button ask the same way: a program that does not
+// answer holds the window up no longer than the menus, and leaves the field as it was; one that
+// answers has its text pasted as typed.
+TEST_F(X11ClipboardMenus, TheFieldsPasteKeysDoNotWaitForAHungOwner) {
+    struct Case {
+        const char* name;
+        const char* selection;
+        ClipboardOwner::Behaviour behaviour;
+        QString expected; // edHex's text after the paste
+    };
+    const Case cases[] = {
+        {"Ctrl+V, hung", "CLIPBOARD", ClipboardOwner::Behaviour::NeverAnswers, QString()},
+        {"Ctrl+V, answers", "CLIPBOARD", ClipboardOwner::Behaviour::Answers,
+         QStringLiteral("0A0B0C")},
+        {"middle button, hung", "PRIMARY", ClipboardOwner::Behaviour::NeverAnswers, QString()},
+        {"middle button, answers", "PRIMARY", ClipboardOwner::Behaviour::Answers,
+         QStringLiteral("0A0B0C")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClipboardOwner owner("#0A0B0C", c.behaviour, 0, c.selection);
+        ASSERT_TRUE(owner.owns());
+        const bool primary = std::strcmp(c.selection, "PRIMARY") == 0;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [primary] {
+                QClipboard* board = QGuiApplication::clipboard();
+                return primary ? !board->ownsSelection() : !board->ownsClipboard();
+            },
+            2000));
+        QTest::qWait(50);
+
+        tintaro::ColorEdit* field = m_form->edHex;
+        field->clear();
+        const qint64 ms = timed([&] {
+            if (primary)
+                QTest::mouseClick(field, Qt::MiddleButton, {}, field->rect().center());
+            else
+                QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        });
+        EXPECT_LT(ms, noFreezeMs);
+        EXPECT_EQ(field->text(), c.expected);
+        EXPECT_EQ(m_form->mainColor(), start) << "a paste is applied only on Enter";
+        m_form->SetMainColor(start, true);
+    }
+}
+
+// An option field's own editing menu asks the same way: with a hung owner it opens at once, in
+// French, its paste item disabled.
+TEST_F(X11ClipboardMenus, AnOptionFieldsMenuDoesNotWaitForAHungOwner) {
+    ClipboardOwner owner("rgb(", ClipboardOwner::Behaviour::NeverAnswers);
+    own(owner);
+    m_form->cbOptionsClick();
+    QWidget* field = m_form->optRGBHeader;
+    ASSERT_TRUE(QTest::qWaitFor([field] { return field->isVisible(); }, 2000));
+    const QPoint at = field->mapToGlobal(field->rect().center());
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())}));
+    QTest::qWait(50);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(xdotool({"click", "3"}));
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&menu] {
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu && menu->isVisible();
+        },
+        20000));
+    EXPECT_LT(clock.elapsed(), noFreezeMs);
+    QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"));
+    ASSERT_NE(paste, nullptr);
+    EXPECT_EQ(paste->text(), QStringLiteral("Coller"));
+    EXPECT_FALSE(paste->isEnabled());
+    menu->close();
 }
 
 } // namespace

@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-ClipboardOwner::ClipboardOwner(QByteArray text, Behaviour behaviour, int pieceSize)
+ClipboardOwner::ClipboardOwner(QByteArray text, Behaviour behaviour, int pieceSize,
+                               const char* selection)
     : m_text(std::move(text)), m_behaviour(behaviour), m_pieceSize(pieceSize) {
     int screenNumber = 0;
     m_connection = xcb_connect(nullptr, &screenNumber);
@@ -17,7 +18,7 @@ ClipboardOwner::ClipboardOwner(QByteArray text, Behaviour behaviour, int pieceSi
     m_window = xcb_generate_id(m_connection);
     xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, it.data->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-    m_clipboard = atom("CLIPBOARD");
+    m_clipboard = atom(selection);
     m_targets = atom("TARGETS");
     m_utf8 = atom("UTF8_STRING");
     m_incr = atom("INCR");

@@ -7,9 +7,9 @@
 #include <atomic>
 #include <thread>
 
-// Another program that owns the CLIPBOARD selection, served from a thread of its own over its
-// own connection: it gives its text as UTF8_STRING or STRING and lists them in TARGETS, in one
-// piece or incrementally (INCR) in pieces of a set size; or it never answers at all, as a hung
+// Another program that owns the CLIPBOARD (or PRIMARY) selection, served from a thread of its own
+// over its own connection: it gives its text as UTF8_STRING or STRING and lists them in TARGETS, in
+// one piece or incrementally (INCR) in pieces of a set size; or it never answers at all, as a hung
 // program does; or it stops answering half-way through an incremental transfer; or, as old
 // programs do, it knows only STRING (its text then holds Latin-1 bytes).
 class ClipboardOwner {
@@ -17,8 +17,9 @@ public:
     enum class Behaviour { Answers, NeverAnswers, StallsAfterFirstPiece, StringOnly };
 
     // pieceSize: above 0, the text goes incrementally in pieces of that many bytes.
+    // selection: the selection owned, CLIPBOARD or PRIMARY (the text selected elsewhere).
     explicit ClipboardOwner(QByteArray text, Behaviour behaviour = Behaviour::Answers,
-                            int pieceSize = 0);
+                            int pieceSize = 0, const char* selection = "CLIPBOARD");
     ~ClipboardOwner();
     ClipboardOwner(const ClipboardOwner&) = delete;
     ClipboardOwner& operator=(const ClipboardOwner&) = delete;

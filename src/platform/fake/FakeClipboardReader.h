@@ -19,6 +19,10 @@ public:
         ++m_questions;
         return m_text;
     }
+    std::optional<QString> selectionText() override {
+        ++m_questions;
+        return m_text;
+    }
 
 private:
     std::optional<QString> m_text;

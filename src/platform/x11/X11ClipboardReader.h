@@ -9,9 +9,9 @@ namespace tintaro::x11 {
 
 class SelectionReader;
 
-// The clipboard on X11. While this program owns it, Qt holds the text and gives it at once;
-// any other owner is asked on a connection of our own, and counts as holding no text when it
-// does not answer within a moment (Qt itself would wait five seconds per question).
+// The clipboard and the primary selection on X11. While this program owns one, Qt holds the text
+// and gives it at once; any other owner is asked on a connection of our own, and counts as holding
+// no text when it does not answer within a moment (Qt itself would wait five seconds per question).
 class X11ClipboardReader final : public ClipboardReader {
 public:
     X11ClipboardReader();
@@ -19,15 +19,21 @@ public:
 
     bool hasText() override;
     std::optional<QString> text() override;
+    std::optional<QString> selectionText() override;
 
 private:
-    // Our connection, opened at the first question; null when it cannot be opened, and then
-    // Qt is asked instead.
-    SelectionReader* selection();
+    // Our connection for one selection (CLIPBOARD or PRIMARY), opened at its first question;
+    // null when it cannot be opened, and then Qt is asked instead.
+    struct Channel {
+        const char* name;
+        std::unique_ptr<SelectionReader> reader;
+        bool opened = false;
+    };
+    static SelectionReader* open(Channel& channel);
 
     QtClipboardReader m_local;
-    std::unique_ptr<SelectionReader> m_selection;
-    bool m_opened = false;
+    Channel m_clipboard{"CLIPBOARD", nullptr};
+    Channel m_primary{"PRIMARY", nullptr};
 };
 
 } // namespace tintaro::x11

@@ -24,7 +24,8 @@ std::uint8_t typeOf(const xcb_generic_event_t* e) {
 
 } // namespace
 
-SelectionReader::SelectionReader(std::chrono::milliseconds stepLimit) : m_stepLimit(stepLimit) {
+SelectionReader::SelectionReader(std::chrono::milliseconds stepLimit, const char* selection)
+    : m_stepLimit(stepLimit) {
     int screenNumber = 0;
     m_connection = xcb_connect(nullptr, &screenNumber);
     if (xcb_connection_has_error(m_connection))
@@ -46,7 +47,7 @@ SelectionReader::SelectionReader(std::chrono::milliseconds stepLimit) : m_stepLi
         const char* name;
     };
     const Name names[] = {
-        {m_clipboard, "CLIPBOARD"},
+        {m_clipboard, selection},
         {m_targets, "TARGETS"},
         {m_utf8, "UTF8_STRING"},
         {m_text, "TEXT"},

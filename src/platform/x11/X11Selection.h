@@ -12,8 +12,8 @@
 
 namespace tintaro::x11 {
 
-// Asks the owner of the CLIPBOARD selection for its contents over a connection of its own:
-// ConvertSelection into a property of a small window of ours, then SelectionNotify, then the
+// Asks the owner of a selection (CLIPBOARD, or PRIMARY) for its contents over a connection of its
+// own: ConvertSelection into a property of a small window of ours, then SelectionNotify, then the
 // property, piece by piece when the owner sends it incrementally (INCR). Each step waits
 // stepLimit at most: an owner that misses it, or sends more than MaxBytes, is given up on.
 // The caller's thread is held up only while it waits for a step.
@@ -22,8 +22,9 @@ public:
     // A transfer longer than this is dropped rather than read on.
     static constexpr qsizetype MaxBytes = qsizetype(64) << 20;
 
-    // Connects to the display named by DISPLAY, as Qt does.
-    explicit SelectionReader(std::chrono::milliseconds stepLimit);
+    // Connects to the display named by DISPLAY, as Qt does. selection: the selection's name.
+    explicit SelectionReader(std::chrono::milliseconds stepLimit,
+                             const char* selection = "CLIPBOARD");
     ~SelectionReader();
     SelectionReader(const SelectionReader&) = delete;
     SelectionReader& operator=(const SelectionReader&) = delete;

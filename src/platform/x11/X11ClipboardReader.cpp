@@ -20,7 +20,8 @@ bool ownSelection() {
 }
 } // namespace
 
-X11ClipboardReader::X11ClipboardReader() = default;
+X11ClipboardReader::X11ClipboardReader()
+    : m_clipboard{"CLIPBOARD", nullptr}, m_primary{"PRIMARY", nullptr} {}
 X11ClipboardReader::~X11ClipboardReader() = default;
 
 SelectionReader* X11ClipboardReader::open(Channel& channel) {

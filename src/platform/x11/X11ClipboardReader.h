@@ -25,15 +25,15 @@ private:
     // Our connection for one selection (CLIPBOARD or PRIMARY), opened at its first question;
     // null when it cannot be opened, and then Qt is asked instead.
     struct Channel {
-        const char* name;
+        const char* name = nullptr;
         std::unique_ptr<SelectionReader> reader;
         bool opened = false;
     };
     static SelectionReader* open(Channel& channel);
 
     QtClipboardReader m_local;
-    Channel m_clipboard{"CLIPBOARD", nullptr};
-    Channel m_primary{"PRIMARY", nullptr};
+    Channel m_clipboard;
+    Channel m_primary;
 };
 
 } // namespace tintaro::x11

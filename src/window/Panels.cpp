@@ -3,6 +3,8 @@
 // below while one of them is open.
 #include "window/TintaroMain.h"
 
+#include "core/BuildInfo.h"
+#include "core/FrenchDate.h"
 #include "widgets/ColorEdit.h"
 #include "widgets/ControlLook.h"
 #include "widgets/CornerButton.h"
@@ -33,7 +35,7 @@
 
 using namespace tintaro;
 
-const char* const TTintaroMain::ProductPage = "https://tintaro.org/";
+const char* const TTintaroMain::ProductPage = build::HomePage;
 
 namespace {
 constexpr QRgb VeilOpen = 0x80E0E0E0;
@@ -373,12 +375,15 @@ void TTintaroMain::rAboutClick() {
         rBevelAboutClick();
     } else if (!pnOptions || !pnOptions->isVisibleTo(this)) {
         buildAboutPanel();
-        // Rebuilt at each opening. The system line names the platform the program runs on.
-        lInfo->setText(QStringLiteral("Utilitaire gratuit\nVersion 1.0\n") +
+        // Rebuilt at each opening. The version and the month are the release's, as the build
+        // names them; the system line names the platform the program runs on.
+        lInfo->setText(QStringLiteral("Utilitaire gratuit\nVersion %1.%2\n")
+                           .arg(build::VersionMajor)
+                           .arg(build::VersionMinor) +
                        QStringLiteral("Linux ") + QString::number(QSysInfo::WordSize) +
                        QStringLiteral(" bits") + QStringLiteral("\n") +
-                       QStringLiteral("Décembre 2024") + QStringLiteral("\n") +
-                       QStringLiteral("Par l'équipe Tintaro"));
+                       QString::fromStdString(FrenchMonthYear(build::ReleaseDate)) +
+                       QStringLiteral("\n") + QStringLiteral("Par l'équipe Tintaro"));
         setVeil(true);
         pnAbout->show();
     }

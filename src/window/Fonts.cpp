@@ -1,6 +1,7 @@
 #include "window/Fonts.h"
 
 #include <QFontDatabase>
+#include <QStringList>
 
 #include <initializer_list>
 

@@ -1,5 +1,7 @@
 #include "core/Settings.h"
 
+#include "core/BuildInfo.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
@@ -273,7 +275,7 @@ std::optional<std::string> SettingsBesideExecutable(const std::string& executabl
         return std::nullopt;
     // An installed program (its menu entry beside it, under ../share) keeps the settings with
     // the user's, even when root could write into the program's folder.
-    const std::string entry = folder + "/../share/applications/org.tintaro.Tintaro.desktop";
+    const std::string entry = folder + "/../share/applications/" + build::AppId + ".desktop";
     if (::access(entry.c_str(), F_OK) == 0)
         return std::nullopt;
     return SettingsPathFor(executablePath);

@@ -6,6 +6,7 @@
 #include "platform/PlatformFactory.h"
 #include "widgets/Badge.h"
 #include "widgets/ColorArea.h"
+#include "widgets/ControlLook.h"
 #include "widgets/CornerButton.h"
 #include "widgets/ScaledLayout.h"
 #include "widgets/Shape.h"
@@ -31,9 +32,9 @@ constexpr int PickInterval = 100; // ms between two ticks
 constexpr quint32 KeyBack = 8, KeyTab = 9, KeyReturn = 13, KeyEscape = 27, KeySpace = 32,
                   KeyTwoSuperior = 222;
 
-constexpr unsigned LegendColor = 0xFF00008B;
-constexpr unsigned LegendBack = 0xFFE0E0E0;
-constexpr unsigned FrameTop = 0xFFA9A9A9;
+constexpr unsigned LegendColor = look::HelpBlue;
+constexpr unsigned LegendBack = look::WindowFace;
+constexpr unsigned FrameTop = look::FrameGrey;
 constexpr unsigned FrameBottom = 0xFFFFFFFF;
 
 // A pointer coordinate in whole physical pixels: nearest, halves to even, kept within +-2^30.

@@ -1,5 +1,6 @@
 #include "widgets/ColorEdit.h"
 
+#include "widgets/ControlLook.h"
 #include "widgets/Glow.h"
 
 #include <QAction>
@@ -39,10 +40,12 @@ ColorEdit::ColorEdit(QWidget* parent) : QLineEdit(parent), m_glow(new Glow(this)
     setContextMenuPolicy(Qt::CustomContextMenu);
     // Light grey field with a dark edge and a light inner edge bottom and right; small
     // margins so the colour texts fit the field at every window size.
-    setStyleSheet(QStringLiteral(
-        "QLineEdit { background: #E0E0E0; color: black; border: 1px solid #555555;"
-        " border-right-color: #F8F8F8; border-bottom-color: #F8F8F8; padding: 0px 1px;"
-        " selection-background-color: rgba(38, 155, 218, 112); }"));
+    setStyleSheet(
+        QStringLiteral(
+            "QLineEdit { background: %1; color: black; border: 1px solid #555555;"
+            " border-right-color: #F8F8F8; border-bottom-color: #F8F8F8; padding: 0px 1px;"
+            " selection-background-color: rgba(38, 155, 218, 112); }")
+            .arg(QColor::fromRgb(look::WindowFace).name()));
     setTextMargins(0, 0, 0, 0);
     connect(this, &QLineEdit::textEdited, this, [this] { m_edited = true; });
 }

@@ -7,8 +7,17 @@
 
 namespace tintaro::look {
 
+// The window's light grey face (the form, its panels, the pick legend, the text fields) and the
+// neutral grey of its frame (the outline, the inactive title bar, the magnifier frame's top).
+inline constexpr QRgb WindowFace = 0xFFE0E0E0;
+inline constexpr QRgb FrameGrey = 0xFFA9A9A9;
+// The program's name (title bar and About panel) and the home page link.
+inline constexpr QRgb TitleBlue = 0xFF4169E1;
+// Help texts: the options' escape line and the pick legend.
+inline constexpr QRgb HelpBlue = 0xFF00008B;
+
 // The default look of a plain shape: light grey inside a black one-unit outline.
-inline constexpr QRgb ShapeFill = 0xFFE0E0E0;
+inline constexpr QRgb ShapeFill = WindowFace;
 inline constexpr QRgb ShapeStroke = 0xFF000000;
 inline constexpr QRgb Transparent = 0x00000000;
 inline constexpr QRgb TextColor = 0xFF000000;

@@ -4,6 +4,7 @@
 
 #include "core/WindowGeometry.h"
 #include "widgets/ColorArea.h"
+#include "widgets/ControlLook.h"
 #include "widgets/ScaledLayout.h"
 #include "widgets/Shape.h"
 #include "widgets/TitleBarButton.h"
@@ -17,7 +18,7 @@ using namespace tintaro;
 
 namespace {
 constexpr unsigned TitleActive = 0xFFB0C4DE;
-constexpr unsigned TitleInactive = 0xFFA9A9A9;
+constexpr unsigned TitleInactive = look::FrameGrey;
 constexpr unsigned CloseHover = 0xFFC40000;
 constexpr unsigned ButtonHover = 0xE0E0E0E0;
 // How far the pointer goes with the button held on the title bar before the window moves, in

@@ -9,6 +9,7 @@
 #include "widgets/ColorArea.h"
 #include "widgets/ColorButton.h"
 #include "widgets/ColorEdit.h"
+#include "widgets/ControlLook.h"
 #include "widgets/CornerButton.h"
 #include "widgets/Png.h"
 #include "widgets/ScaledLayout.h"
@@ -16,9 +17,9 @@
 #include "widgets/SizeGrip.h"
 #include "widgets/TitleBarButton.h"
 #include "widgets/TrackBar.h"
+#include "window/Fonts.h"
 
 #include <QAction>
-#include <QFontDatabase>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QMenu>
@@ -27,19 +28,7 @@
 using namespace tintaro;
 
 namespace {
-constexpr unsigned FrameStroke = 0xFFA9A9A9;
-
-// The first of the families that is installed, else the fallback hint.
-QFont firstFont(std::initializer_list<const char*> families, QFont::StyleHint fallback) {
-    const QStringList installed = QFontDatabase::families();
-    for (const char* f : families)
-        if (installed.contains(QString::fromLatin1(f), Qt::CaseInsensitive))
-            return QFont(QString::fromLatin1(f));
-    QFont font;
-    font.setStyleHint(fallback);
-    font.setFamily(fallback == QFont::Monospace ? QStringLiteral("monospace") : QString());
-    return font;
-}
+constexpr unsigned FrameStroke = look::FrameGrey;
 
 QFont withPixelSize(QFont font, int px) {
     font.setPixelSize(px);
@@ -95,7 +84,7 @@ void TTintaroMain::BuildControls() {
 
 void TTintaroMain::BuildFrame() {
     rTitleBar = new Shape(slResize);
-    rTitleBar->setFill(QColor::fromRgba(0xFFA9A9A9));
+    rTitleBar->setFill(QColor::fromRgba(look::FrameGrey));
     slResize->place(rTitleBar, QRectF(0, 0, 588, 20));
     connect(rTitleBar, &Shape::pressed, this, &TTintaroMain::rTitleBarMouseDown);
     rTitleBar->installEventFilter(this);
@@ -106,10 +95,10 @@ void TTintaroMain::BuildFrame() {
     slResize->place(rLogo, QRectF(4, 3, 28, 16));
 
     lCaption = label(QStringLiteral("Tintaro"), slResize);
-    QFont caption = withPixelSize(firstFont({"Cascadia Code", "Fira Code"}, QFont::Monospace), 20);
+    QFont caption = titleFont(20);
     caption.setItalic(true);
     lCaption->setFont(caption);
-    textColor(lCaption, 0xFF4169E1);
+    textColor(lCaption, look::TitleBlue);
     lCaption->setGraphicsEffect(textShadow(lCaption, 2));
     slResize->place(lCaption, QRectF(50, 0, 100, 20));
 
@@ -150,9 +139,7 @@ void TTintaroMain::BuildEditor() {
     slArea->place(rPaletteNum2, QRectF(432, 0, 26, 26));
     connect(rPaletteNum2, &Badge::doubleClicked, this, &TTintaroMain::rPaletteNum2DblClick);
 
-    // Trebuchet MS at 16; the wider DejaVu Sans needs 12 for "360° 100% 100%" to fit.
-    QFont fieldFont = firstFont({"Trebuchet MS", "DejaVu Sans"}, QFont::SansSerif);
-    fieldFont.setPixelSize(fieldFont.family() == QLatin1String("Trebuchet MS") ? 16 : 12);
+    const QFont textFont = fieldFont();
     edHex = new ColorEdit(slResize);
     edHex->setMaxLength(10);
     edHex->setFilter(QStringLiteral("0123456789 abcdefABCDEF"));
@@ -160,7 +147,7 @@ void TTintaroMain::BuildEditor() {
     edDec->setMaxLength(15);
     edDec->setFilter(QStringLiteral("0123456789 ,"));
     for (ColorEdit* ed : {edHex, edDec}) {
-        ed->setFont(fieldFont);
+        ed->setFont(textFont);
         ed->setAlignment(Qt::AlignCenter);
         connect(ed, &ColorEdit::changed, this, [this, ed] { edChange(ed); });
         pasteThroughReader(ed);

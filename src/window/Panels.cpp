@@ -3,6 +3,8 @@
 // below while one of them is open.
 #include "window/TintaroMain.h"
 
+#include "core/BuildInfo.h"
+#include "core/FrenchDate.h"
 #include "widgets/ColorEdit.h"
 #include "widgets/ControlLook.h"
 #include "widgets/CornerButton.h"
@@ -13,11 +15,11 @@
 #include "widgets/ScaledLayout.h"
 #include "widgets/Shape.h"
 #include "widgets/TitleBarButton.h"
+#include "window/Fonts.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QEvent>
-#include <QFontDatabase>
 #include <QGraphicsDropShadowEffect>
 #include <QGroupBox>
 #include <QLabel>
@@ -33,14 +35,13 @@
 
 using namespace tintaro;
 
-const char* const TTintaroMain::ProductPage = "https://tintaro.org/";
+const char* const TTintaroMain::ProductPage = build::HomePage;
 
 namespace {
 constexpr QRgb VeilOpen = 0x80E0E0E0;
 constexpr QRgb VeilClosed = 0x00000000;
-constexpr QRgb PanelFill = 0xFFE0E0E0;
+constexpr QRgb PanelFill = look::WindowFace;
 constexpr QRgb PanelStroke = 0xFF484848;
-constexpr QRgb HelpColor = 0xFF00008B;
 constexpr DropShadow PanelShadow{4, 45, 0.2, 0.5};
 constexpr DropShadow TitleShadow{3, 45, 0.15, 0.7};
 
@@ -90,6 +91,10 @@ QFont pixelFont(int px, bool bold = false) {
     return font;
 }
 
+QString colorStyle(QRgb color) {
+    return QStringLiteral("color: %1").arg(QColor::fromRgb(color).name());
+}
+
 QLabel* plainLabel(const QString& text, QWidget* parent, const QFont& font) {
     auto* l = new QLabel(text, parent);
     l->setTextFormat(Qt::PlainText);
@@ -126,17 +131,8 @@ Shape* panel(ScaledLayout* on, QRectF rect) {
     return p;
 }
 
-QFont titleFont() {
-    const QStringList installed = QFontDatabase::families();
-    QFont font;
-    font.setStyleHint(QFont::Monospace);
-    font.setFamily(QStringLiteral("monospace"));
-    for (const char* f : {"Cascadia Code", "Fira Code"})
-        if (installed.contains(QString::fromLatin1(f), Qt::CaseInsensitive)) {
-            font.setFamily(QString::fromLatin1(f));
-            break;
-        }
-    font.setPixelSize(28);
+QFont aboutTitleFont() {
+    QFont font = titleFont(28);
     font.setBold(true);
     font.setItalic(true);
     return font;
@@ -238,8 +234,7 @@ void TTintaroMain::buildOptionsPanel() {
 
     // Backslash and letter as typed in the fields, not control characters.
     loptHelp = plainLabel(QStringLiteral("\\t : tabulation,  \\r : retour ligne"), grid, small);
-    loptHelp->setStyleSheet(QStringLiteral("color: #00008B"));
-    Q_UNUSED(HelpColor);
+    loptHelp->setStyleSheet(colorStyle(look::HelpBlue));
     // Wider than 163 units so the whole line shows in fonts wider than the usual one; it
     // still ends before the "Unités" box.
     grid->place(loptHelp, QRectF(11, 160, 224, 17));
@@ -289,11 +284,11 @@ void TTintaroMain::buildAboutPanel() {
     connect(pnAbout, &Shape::clicked, this, &TTintaroMain::rBevelAboutClick);
     ScaledLayout* about = layoutOn(pnAbout, QSizeF(272, 208));
 
-    lTitle = plainLabel(QStringLiteral("Tintaro"), about, titleFont());
+    lTitle = plainLabel(QStringLiteral("Tintaro"), about, aboutTitleFont());
     // Centred across; from the top, since the font's line is taller than the box and a
     // centred line would cut the tops of the capitals.
     lTitle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lTitle->setStyleSheet(QStringLiteral("color: #4169E1"));
+    lTitle->setStyleSheet(colorStyle(look::TitleBlue));
     auto* titleShadow = new QGraphicsDropShadowEffect(lTitle);
     applyDropShadow(*titleShadow, TitleShadow, 1);
     lTitle->setGraphicsEffect(titleShadow);
@@ -319,7 +314,7 @@ void TTintaroMain::buildAboutPanel() {
     lLink = plainLabel(QString::fromLatin1(ProductPage), about, pixelFont(14));
     lLink->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     lLink->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lLink->setStyleSheet(QStringLiteral("color: #4169E1"));
+    lLink->setStyleSheet(colorStyle(look::TitleBlue));
     lLink->setCursor(Qt::PointingHandCursor);
     about->place(lLink, QRectF(0, 182, 272, 22));
     // The link keeps its clicks: they open the page and never reach the panel.
@@ -374,12 +369,15 @@ void TTintaroMain::rAboutClick() {
         rBevelAboutClick();
     } else if (!pnOptions || !pnOptions->isVisibleTo(this)) {
         buildAboutPanel();
-        // Rebuilt at each opening. The system line names the platform the program runs on.
-        lInfo->setText(QStringLiteral("Utilitaire gratuit\nVersion 1.0\n") +
+        // Rebuilt at each opening. The version and the month are the release's, as the build
+        // names them; the system line names the platform the program runs on.
+        lInfo->setText(QStringLiteral("Utilitaire gratuit\nVersion %1.%2\n")
+                           .arg(build::VersionMajor)
+                           .arg(build::VersionMinor) +
                        QStringLiteral("Linux ") + QString::number(QSysInfo::WordSize) +
                        QStringLiteral(" bits") + QStringLiteral("\n") +
-                       QStringLiteral("Décembre 2024") + QStringLiteral("\n") +
-                       QStringLiteral("Par l'équipe Tintaro"));
+                       QString::fromStdString(FrenchMonthYear(build::ReleaseDate)) +
+                       QStringLiteral("\n") + QStringLiteral("Par l'équipe Tintaro"));
         setVeil(true);
         pnAbout->show();
     }

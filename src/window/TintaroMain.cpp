@@ -2,6 +2,7 @@
 
 #include "widgets/ColorArea.h"
 #include "widgets/ColorEdit.h"
+#include "widgets/ControlLook.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -15,7 +16,7 @@ TTintaroMain::TTintaroMain(const QString& settingsPath, QWidget* parent)
     setObjectName(QStringLiteral("TintaroMain"));
     setWindowTitle(QStringLiteral("Tintaro"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setPalette(QPalette(QColor::fromRgba(0xFFE0E0E0)));
+    setPalette(QPalette(QColor::fromRgba(tintaro::look::WindowFace)));
     setAutoFillBackground(true);
     BuildControls();
     FormCreate();

@@ -1,3 +1,4 @@
+#include "core/BuildInfo.h"
 #include "platform/DisplayCheck.h"
 #include "widgets/Png.h"
 #include "window/TintaroMain.h"
@@ -109,8 +110,8 @@ int main(int argc, char* argv[]) {
         return 1;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tintaro"));
-    // Links the window to its menu entry (org.tintaro.Tintaro.desktop).
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.tintaro.Tintaro"));
+    // Links the window to its menu entry (the application id + ".desktop").
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(tintaro::build::AppId));
     QIcon icon;
     // The window's own icon; larger sizes come from the installed icon theme.
     for (int size : {16, 24, 32, 48, 64})

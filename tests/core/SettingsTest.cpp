@@ -1,4 +1,5 @@
 #include "core/Settings.h"
+#include "core/BuildInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -344,7 +345,7 @@ TEST_F(SettingsFile, BesideTheProgramOnlyInAFolderOfTheUsersOwn) {
     // Installed: the menu entry beside it keeps the settings with the user's.
     fs::create_directories(dir / "usr/bin");
     fs::create_directories(dir / "usr/share/applications");
-    std::ofstream(dir / "usr/share/applications/org.tintaro.Tintaro.desktop") << "";
+    std::ofstream(dir / "usr/share/applications" / (std::string(build::AppId) + ".desktop")) << "";
     EXPECT_EQ(SettingsBesideExecutable((dir / "usr/bin/tintaro").string()), std::nullopt);
 
     if (::geteuid() == 0) { // a folder of another user

@@ -6,7 +6,7 @@
 # whether or not a Tintaro package is installed on it.
 # With --window, also checks what comes from the main window's code: the window's icon and the
 # settings kept in the user's configuration folder and read back at the next start.
-# Usage: check-deb.sh BUILD_DIR CLOSE_WINDOW INSTALLED_FILES [--window]
+# Usage: check-deb.sh BUILD_DIR CLOSE_WINDOW INSTALLED_FILES APP_ID HOMEPAGE [--window]
 # Exit code 77 (skipped) only when neither root nor password-less sudo is at hand (starting the
 # program as another user needs them).
 set -euo pipefail
@@ -14,8 +14,9 @@ set -euo pipefail
 build=$(realpath "$1")
 close_window=$(realpath "$2")
 expected_list=$3
-check_window=${4:-}
-app_id=org.tintaro.Tintaro
+app_id=$4
+homepage=$5
+check_window=${6:-}
 
 fail() {
     echo "FAIL: $*" >&2
@@ -58,7 +59,7 @@ done <<EOF
 Package tintaro
 Architecture $(dpkg --print-architecture)
 Section graphics
-Homepage https://tintaro.org/
+Homepage $homepage
 EOF
 dpkg-deb --info "$deb"
 

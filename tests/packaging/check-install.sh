@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, as `make install PREFIX=...` does, and checks what
 # a desktop needs from it: the exact file list, a menu entry and AppStream data that their
-# validators accept and that agree with each other, and icons of the size their folder names.
-# Usage: check-install.sh BUILD_DIR INSTALLED_FILES VERSION
+# validators accept and that agree with each other, icons of the size their folder names, and
+# one version and release date in every document.
+# Usage: check-install.sh BUILD_DIR INSTALLED_FILES VERSION RELEASE_DATE APP_ID HOMEPAGE
 set -euo pipefail
 
 build=$1
 expected_list=$2
 version=$3
-app_id=org.tintaro.Tintaro
+release_date=$4
+app_id=$5
+homepage=$6
 
 fail() {
     echo "FAIL: $*" >&2
@@ -65,7 +68,8 @@ string(/component/id) $app_id
 string(/component/launchable[@type='desktop-id']) $app_id.desktop
 string(/component/provides/binary) tintaro
 string(/component/releases/release[1]/@version) $version
-string(/component/url[@type='homepage']) https://tintaro.org/
+string(/component/releases/release[1]/@date) $release_date
+string(/component/url[@type='homepage']) $homepage
 EOF
 [ -n "$(xml 'string(/component/screenshots/screenshot[1]/caption[not(@xml:lang)])')" ] ||
     fail "the screenshot has no caption"
@@ -78,6 +82,17 @@ for png in "$prefix"/share/icons/hicolor/*x*/apps/$app_id.png; do
 done
 xmllint --noout "$prefix/share/icons/hicolor/scalable/apps/$app_id.svg" ||
     fail "the scalable icon is not well-formed SVG"
+
+# The man page and the changelog carry the same version and date.
+man=$(zcat "$prefix/share/man/man1/tintaro.1.gz")
+[ "$(sed -n 1p <<<"$man")" = ".TH TINTARO 1 \"$release_date\" \"Tintaro $version\" \"User Commands\"" ] ||
+    fail "the man page's title line names another version or date: $(sed -n 1p <<<"$man")"
+changelog=$(zcat "$prefix/share/doc/tintaro/changelog.gz")
+[ "$(sed -n '1s/^tintaro (\([^)]*\)).*/\1/p' <<<"$changelog")" = "$version" ] ||
+    fail "the changelog's first entry is not version $version"
+trailer=$(grep -m1 '^ -- ' <<<"$changelog" | sed 's/.*>  //')
+[ "$trailer" = "$(TZ=UTC date -R -d "$release_date")" ] ||
+    fail "the changelog's date '$trailer' is not $release_date"
 
 # The man page renders without a warning.
 warnings=$(zcat "$prefix/share/man/man1/tintaro.1.gz" | groff -man -ww -z 2>&1)

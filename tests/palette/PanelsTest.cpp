@@ -2,6 +2,8 @@
 // the separator checks of "Ok", and the option controls as the stored settings.
 #include "FormFixture.h"
 
+#include "core/BuildInfo.h"
+#include "core/FrenchDate.h"
 #include "widgets/ColorArea.h"
 #include "widgets/CornerButton.h"
 #include "widgets/Glow.h"
@@ -250,7 +252,7 @@ TEST(AboutPanel, OpensAndClosesByTheRules) {
         EXPECT_EQ(c.stillOpen ? veilOpen(f) : veilClosed(f), true);
         ASSERT_EQ(f.opened.size(), c.pagesOpened);
         if (c.pagesOpened) {
-            EXPECT_EQ(f.opened.front(), QUrl(QStringLiteral("https://tintaro.org/")));
+            EXPECT_EQ(f.opened.front(), QUrl(QString::fromLatin1(tintaro::build::HomePage)));
         }
     }
 }
@@ -262,15 +264,25 @@ TEST(AboutPanel, InformationRebuiltWithFiveLinesAtEachOpening) {
     const QStringList lines = first.split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[0], QStringLiteral("Utilitaire gratuit"));
-    EXPECT_EQ(lines[1], QStringLiteral("Version 1.0"));
+    // The release's version, major.minor, and its month in French, as the build names them.
+    EXPECT_TRUE(QStringLiteral("Version %1")
+                    .arg(QLatin1String(tintaro::build::Version))
+                    .startsWith(lines[1] + QLatin1Char('.')))
+        << lines[1].toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("Version %1.%2")
+                            .arg(tintaro::build::VersionMajor)
+                            .arg(tintaro::build::VersionMinor));
     EXPECT_EQ(lines[2], QStringLiteral("Linux %1 bits").arg(QSysInfo::WordSize));
-    EXPECT_EQ(lines[3], QStringLiteral("Décembre 2024"));
+    EXPECT_EQ(lines[3],
+              QString::fromStdString(tintaro::FrenchMonthYear(tintaro::build::ReleaseDate)));
+    EXPECT_TRUE(
+        lines[3].endsWith(QLatin1Char(' ') + QLatin1String(tintaro::build::ReleaseDate, 4)));
     EXPECT_FALSE(lines[4].isEmpty());
     f.w->rAboutClick();
     f.w->lInfo->setText(QStringLiteral("x"));
     f.w->rAboutClick();
     EXPECT_EQ(f.w->lInfo->text(), first);
-    EXPECT_EQ(f.w->lLink->text(), QStringLiteral("https://tintaro.org/"));
+    EXPECT_EQ(f.w->lLink->text(), QString::fromLatin1(tintaro::build::HomePage));
 }
 
 TEST(AboutPanel, NeverOpensOverTheOptions) {

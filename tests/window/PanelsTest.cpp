@@ -1,0 +1,285 @@
+// The options and About panels: opening and closing through the real buttons and clicks,
+// the separator checks of "Ok", and the option controls as the stored settings.
+#include "FormData.h"
+#include "TestForm.h"
+
+#include "widgets/ColorArea.h"
+#include "widgets/ColorButton.h"
+#include "widgets/ColorEdit.h"
+#include "widgets/CornerButton.h"
+#include "widgets/Glow.h"
+#include "widgets/Shape.h"
+#include "widgets/TitleBarButton.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace tintaro::test;
+
+namespace {
+bool glowsRed(QWidget* control) {
+    auto* glow = control->findChild<tintaro::Glow*>(QString(), Qt::FindDirectChildrenOnly);
+    return glow && glow->isError();
+}
+
+bool veilOpen(const TestForm& f) {
+    return f->rBevelAbout->hitTest() && f->rBevelAbout->fill() == QColor::fromRgba(0x80E0E0E0);
+}
+bool veilClosed(const TestForm& f) {
+    return !f->rBevelAbout->hitTest() && f->rBevelAbout->fill().alpha() == 0;
+}
+
+// A panel not built yet is closed.
+bool isOpen(const TestForm& f, const QWidget* panel) {
+    return panel && panel->isVisibleTo(&f.form());
+}
+
+void click(TestForm& f, QPoint inWindow) {
+    QTest::mouseClick(f->windowHandle(), Qt::LeftButton, {}, inWindow);
+}
+} // namespace
+
+TEST(OptionsPanel, OkChecksTheSeparators) {
+    struct Case {
+        const char* what;
+        const char *rgbSep, *hslSep, *hexSep;
+        bool hexZeros;
+        bool accepted;
+        bool redRgb, redHsl, redHex, redHexZeros;
+    };
+    const Case cases[] = {
+        {"defaults", ",", ",", " ", true, true, false, false, false, false},
+        {"hex separator empty with zeros", ",", ",", "", true, true, false, false, false, false},
+        {"hex separator empty without zeros", ",", ",", "", false, false, false, false, true, true},
+        {"hex separator set without zeros", ",", ",", "-", false, true, false, false, false, false},
+        {"RGB separator empty", "", ",", " ", true, false, true, false, false, false},
+        {"HSL separator empty", ",", "", " ", true, false, false, true, false, false},
+        {"everything wrong", "", "", "", false, false, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestForm f(tintaro::Settings{});
+        // Start from all four marked wrong: an accepted field must lose its red glow.
+        f->cbOptionsClick();
+        for (QLineEdit* ed : {f->optRGBSep, f->optHSLSep, f->optRGBHSep})
+            ed->clear();
+        f->optRGBHZeros->setChecked(false);
+        f->cbOk->click();
+        ASSERT_TRUE(glowsRed(f->optRGBHZeros));
+
+        f->optRGBSep->setText(QString::fromUtf8(c.rgbSep));
+        f->optHSLSep->setText(QString::fromUtf8(c.hslSep));
+        f->optRGBHSep->setText(QString::fromUtf8(c.hexSep));
+        f->optRGBHZeros->setChecked(c.hexZeros);
+        // An empty palette separator and odd prefixes are never refused.
+        f->optPaletteSep->clear();
+        f->optRGBHeader->setText(QStringLiteral("%%\\x"));
+        f->cbOk->click();
+        EXPECT_EQ(f->pnOptions->isVisible(), !c.accepted);
+        EXPECT_EQ(c.accepted ? veilClosed(f) : veilOpen(f), true);
+        EXPECT_EQ(f->message(), c.accepted ? QString() : QStringLiteral("Options invalides"));
+        EXPECT_EQ(glowsRed(f->optRGBSep), c.redRgb);
+        EXPECT_EQ(glowsRed(f->optHSLSep), c.redHsl);
+        EXPECT_EQ(glowsRed(f->optRGBHSep), c.redHex);
+        EXPECT_EQ(glowsRed(f->optRGBHZeros), c.redHexZeros);
+    }
+}
+
+TEST(OptionsPanel, OpensFromItsButtonAndKeepsThePointerOffTheControlsBelow) {
+    TestForm f(Saved({}, Orange));
+    click(f, f.centreOf(f->cbOptions));
+    EXPECT_TRUE(f->pnOptions->isVisible());
+    EXPECT_TRUE(veilOpen(f));
+    // A double-click on the main colour area beside the panel reaches the veil, not the area.
+    const QPoint besidePanel = f.at(f->rMainColor, QPoint(10, f->rMainColor->height() - 10));
+    QTest::mouseDClick(f->windowHandle(), Qt::LeftButton, {}, besidePanel);
+    EXPECT_EQ(f.slot(1), Black);
+    // A click on the veil leaves the options open; "?" does nothing either.
+    click(f, besidePanel);
+    click(f, f.centreOf(f->rAbout));
+    EXPECT_TRUE(f->pnOptions->isVisible());
+    EXPECT_FALSE(isOpen(f, f->pnAbout));
+    // The panel's own controls take the pointer.
+    click(f, f.centreOf(f->optHSLUnits));
+    EXPECT_TRUE(f->optHSLUnits->isChecked());
+    click(f, f.centreOf(f->cbOk));
+    EXPECT_FALSE(f->pnOptions->isVisible());
+    EXPECT_TRUE(veilClosed(f));
+    QTest::mouseDClick(f->windowHandle(), Qt::LeftButton, {}, besidePanel);
+    EXPECT_EQ(f.slot(1), Orange);
+}
+
+TEST(OptionsPanel, FieldsTakeSixCharactersAndSelectThemOnFocus) {
+    TestForm f(tintaro::Settings{});
+    f->cbOptionsClick();
+    f->optRGBFooter->setText(QStringLiteral("1234567"));
+    EXPECT_EQ(f->optRGBFooter->text(), QStringLiteral("123456"));
+    click(f, f.centreOf(f->optRGBFooter));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->optRGBFooter->hasFocus());
+    EXPECT_EQ(f->optRGBFooter->selectedText(), QStringLiteral("123456"));
+    // The help line shows backslashes, not control characters.
+    EXPECT_EQ(f->loptHelp->text(), QStringLiteral("\\t : tabulation,  \\r : retour ligne"));
+}
+
+TEST(OptionsPanel, TabOrderRunsRowByRowThenTheBoxes) {
+    TestForm f(tintaro::Settings{});
+    f->buildOptionsPanel();
+    const QList<QWidget*> order = {f->optRGBHeader,     f->optRGBHHeader, f->optHSLHeader,
+                                   f->optPaletteHeader, f->optRGBSep,     f->optRGBHSep,
+                                   f->optHSLSep,        f->optPaletteSep, f->optRGBFooter,
+                                   f->optRGBHFooter,    f->optHSLFooter,  f->optPaletteFooter,
+                                   f->optRGBZeros,      f->optRGBHZeros,  f->optHSLZeros,
+                                   f->optPaletteVoid,   f->optHSLUnits};
+    for (int i = 0; i + 1 < order.size(); ++i)
+        EXPECT_EQ(order[i]->nextInFocusChain(), order[i + 1]) << i;
+}
+
+TEST(OptionsPanel, ControlsAreTheStoredSettings) {
+    tintaro::Settings saved;
+    saved.rgbHeader = "rgb(";
+    saved.rgbSep = "\\t";
+    saved.rgbZeros = true;
+    saved.rgbhZeros = false;
+    saved.hslFooter = ")";
+    saved.paletteSep = "|";
+    saved.paletteVoid = false;
+    saved.zoom29 = true;
+    TestForm f(saved);
+    // Built only when first opened; until then the stored options are used as they are.
+    EXPECT_EQ(f->pnOptions, nullptr);
+    EXPECT_TRUE(f->zoom29());
+    f->cbOptionsClick();
+    ASSERT_NE(f->pnOptions, nullptr);
+    EXPECT_EQ(f->optRGBHeader->text(), QStringLiteral("rgb("));
+    EXPECT_EQ(f->optRGBSep->text(), QStringLiteral("\\t"));
+    EXPECT_TRUE(f->optRGBZeros->isChecked());
+    EXPECT_FALSE(f->optRGBHZeros->isChecked());
+    EXPECT_EQ(f->optHSLFooter->text(), QStringLiteral(")"));
+    EXPECT_EQ(f->optPaletteSep->text(), QStringLiteral("|"));
+    EXPECT_FALSE(f->optPaletteVoid->isChecked());
+    EXPECT_TRUE(f->optZoom29_25->isChecked());
+    EXPECT_FALSE(f->optZoom15_13->isChecked());
+    EXPECT_TRUE(f->zoom29());
+    EXPECT_FALSE(f->optHSLUnits->isChecked());
+
+    // Saved as the controls hold them, even options that "Ok" would refuse.
+    f->optRGBSep->clear();
+    f->optHSLHeader->setText(QStringLiteral("\\r%"));
+    f->optHSLUnits->setChecked(true);
+    f->optZoom15_13->setChecked(true);
+    EXPECT_FALSE(f->zoom29());
+    const tintaro::Settings after = f.closeAndLoad();
+    EXPECT_EQ(after.rgbSep, "");
+    EXPECT_EQ(after.hslHeader, "\\r%");
+    EXPECT_EQ(after.rgbHeader, "rgb(");
+    EXPECT_FALSE(after.paletteVoid);
+    EXPECT_FALSE(after.zoom29);
+
+    // Units are not kept: unchecked at the next start.
+    f.open();
+    f->buildOptionsPanel();
+    EXPECT_FALSE(f->optHSLUnits->isChecked());
+    EXPECT_EQ(f->optHSLHeader->text(), QStringLiteral("\\r%"));
+}
+
+TEST(OptionsPanel, NeverOpenedKeepsAndUsesTheStoredOptions) {
+    tintaro::Settings saved = Saved({Orange});
+    saved.rgbHeader = "rgb(";
+    saved.rgbSep = ";";
+    saved.rgbFooter = ")";
+    saved.rgbZeros = true;
+    saved.rgbhSep = "";
+    saved.hslSep = "/";
+    saved.paletteHeader = "[";
+    saved.paletteVoid = true;
+    saved.zoom29 = true;
+    TestForm f(saved);
+    f->pmPalettePopup(f->Palette[1]);
+    f->mnCopyRGB->trigger();
+    EXPECT_EQ(clipboardText(), QStringLiteral("rgb(255;128;000)"));
+    f->mnCopyHSL->trigger();
+    EXPECT_EQ(clipboardText(), QStringLiteral("30/100/50"));
+    f->mnCopyPalette->trigger();
+    EXPECT_EQ(clipboardText(), QStringLiteral("[rgb(255;128;000)"));
+    EXPECT_EQ(f->pnOptions, nullptr);
+
+    // Written back as read: only the window's place differs.
+    tintaro::Settings after = f.closeAndLoad();
+    after.left = saved.left;
+    after.top = saved.top;
+    after.width = saved.width;
+    EXPECT_TRUE(after == saved);
+}
+
+TEST(AboutPanel, OpensAndClosesByTheRules) {
+    enum Where { Help, Title, Description, Icon, Link, Veil };
+    struct Case {
+        const char* what;
+        Where second;
+        bool stillOpen;
+        int pagesOpened;
+    };
+    const Case cases[] = {
+        {"? again closes", Help, false, 0},
+        {"the title closes", Title, false, 0},
+        {"the description closes", Description, false, 0},
+        {"the picture closes", Icon, false, 0},
+        {"the veil closes", Veil, false, 0},
+        {"the link opens the page and stays", Link, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestForm f(tintaro::Settings{});
+        click(f, f.centreOf(f->rAbout));
+        ASSERT_TRUE(f->pnAbout->isVisible());
+        EXPECT_TRUE(veilOpen(f));
+        const QPoint at = c.second == Help          ? f.centreOf(f->rAbout)
+                          : c.second == Title       ? f.centreOf(f->lTitle)
+                          : c.second == Description ? f.centreOf(f->Desc)
+                          : c.second == Icon        ? f.centreOf(f->rAboutIcon)
+                          : c.second == Link
+                              ? f.centreOf(f->lLink)
+                              : f.at(f->rMainColor, QPoint(10, f->rMainColor->height() - 10));
+        click(f, at);
+        EXPECT_EQ(f->pnAbout->isVisible(), c.stillOpen);
+        EXPECT_EQ(c.stillOpen ? veilOpen(f) : veilClosed(f), true);
+        ASSERT_EQ(f.openedUrls().size(), c.pagesOpened);
+        if (c.pagesOpened) {
+            EXPECT_EQ(f.openedUrls().front(), QUrl(QStringLiteral("https://tintaro.org/")));
+        }
+    }
+}
+
+TEST(AboutPanel, InformationRebuiltWithFiveLinesAtEachOpening) {
+    TestForm f(tintaro::Settings{});
+    f->rAboutClick();
+    const QString first = f->lInfo->text();
+    const QStringList lines = first.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], QStringLiteral("Utilitaire gratuit"));
+    EXPECT_EQ(lines[1], QStringLiteral("Version 1.0"));
+    EXPECT_EQ(lines[2], QStringLiteral("Linux %1 bits").arg(QSysInfo::WordSize));
+    EXPECT_EQ(lines[3], QStringLiteral("Décembre 2024"));
+    EXPECT_FALSE(lines[4].isEmpty());
+    f->rAboutClick();
+    f->lInfo->setText(QStringLiteral("x"));
+    f->rAboutClick();
+    EXPECT_EQ(f->lInfo->text(), first);
+    EXPECT_EQ(f->lLink->text(), QStringLiteral("https://tintaro.org/"));
+}
+
+TEST(AboutPanel, NeverOpensOverTheOptions) {
+    // The panels follow their rules also while the window is not shown.
+    TestForm f(tintaro::Settings{});
+    f->cbOptionsClick();
+    f->rAboutClick();
+    EXPECT_FALSE(isOpen(f, f->pnAbout));
+    EXPECT_TRUE(f->pnOptions->isVisibleTo(&f.form()));
+    f->rBevelAboutClick();
+    EXPECT_TRUE(f->pnOptions->isVisibleTo(&f.form()));
+    EXPECT_TRUE(veilOpen(f));
+}

@@ -63,15 +63,14 @@ QLabel* Backdrop() {
 
 void PickTick(benchmark::State& state, bool moving) {
     QTemporaryDir dir;
-    TTintaroMain form(dir.filePath(QStringLiteral("bench.ini")));
+    TTintaroMain::Outside world;
+    world.screen = std::make_unique<BenchScreen>(PlatformFactory::createScreenSource(), moving);
+    world.criticalBox = [&state](const QString& text) { state.SkipWithError(qPrintable(text)); };
+    TTintaroMain form(dir.filePath(QStringLiteral("bench.ini")), std::move(world));
     form.move(0, 0);
     form.show();
     (void)QTest::qWaitForWindowExposed(&form);
     std::unique_ptr<QLabel> backdrop(Backdrop());
-    form.pickSession().setPlatform(
-        form, std::make_unique<BenchScreen>(PlatformFactory::createScreenSource(), moving),
-        nullptr);
-    form.criticalBox = [&state](const QString& text) { state.SkipWithError(qPrintable(text)); };
     form.cbPick->click();
     if (!form.pickRunning())
         return;

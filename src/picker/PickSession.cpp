@@ -122,10 +122,6 @@ void TPickSession::setPlatform(TTintaroMain& Form, std::unique_ptr<ScreenSource>
     }
 }
 
-TPickSession& TTintaroMain::pickSession() {
-    return *m_pick;
-}
-
 bool TTintaroMain::pickRunning() const {
     return tPick->isActive();
 }

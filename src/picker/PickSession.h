@@ -19,8 +19,8 @@ struct TPickSession {
     void setPlatform(TTintaroMain& Form, std::unique_ptr<tintaro::ScreenSource> NewScreen,
                      std::unique_ptr<tintaro::KeyCapture> NewKeys);
 
-    // The platform layer. Both are made by PlatformFactory at the first session unless a
-    // test hands its own in before.
+    // The platform layer: the window's own (TTintaroMain::Outside), else made by
+    // PlatformFactory at the first session.
     std::unique_ptr<tintaro::ScreenSource> Screen;
     tintaro::KeyCapture* Keys = nullptr; // a child of the window
 

@@ -14,10 +14,6 @@ ClipboardReader& TTintaroMain::clipboardReader() {
     return *m_clipboard;
 }
 
-void TTintaroMain::setClipboardReader(std::unique_ptr<ClipboardReader> Reader) {
-    m_clipboard = std::move(Reader);
-}
-
 bool TTintaroMain::ClipboardHasText() {
     return clipboardReader().hasText();
 }

@@ -141,7 +141,6 @@ QFont aboutTitleFont() {
 
 void TTintaroMain::BuildPanels() {
     BuildPaletteMenu();
-    openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
     // The panels sit on the veil: they take the pointer only while it does.
     slPanels = layoutOn(rBevelAbout, QSizeF(588, 448));
@@ -391,8 +390,11 @@ void TTintaroMain::rBevelAboutClick() {
 }
 
 void TTintaroMain::lLinkClick() {
+    const QUrl page(QString::fromLatin1(ProductPage));
     if (openUrl)
-        openUrl(QUrl(QString::fromLatin1(ProductPage)));
+        openUrl(page);
+    else
+        QDesktopServices::openUrl(page);
 }
 
 // Until the options panel is first built, the options stay in m_settings as the file gave

@@ -1,5 +1,9 @@
 #include "window/TintaroMain.h"
 
+#include "picker/PickSession.h"
+#include "platform/ClipboardReader.h"
+#include "platform/KeyCapture.h"
+#include "platform/ScreenSource.h"
 #include "widgets/ColorArea.h"
 #include "widgets/ColorEdit.h"
 #include "widgets/ControlLook.h"
@@ -9,8 +13,14 @@
 #include <QIcon>
 #include <QRadioButton>
 
-TTintaroMain::TTintaroMain(const QString& settingsPath, QWidget* parent)
-    : QWidget(parent),
+TTintaroMain::Outside::Outside() = default;
+TTintaroMain::Outside::Outside(Outside&&) noexcept = default;
+TTintaroMain::Outside& TTintaroMain::Outside::operator=(Outside&&) noexcept = default;
+TTintaroMain::Outside::~Outside() = default;
+
+TTintaroMain::TTintaroMain(const QString& settingsPath, Outside World, QWidget* parent)
+    : QWidget(parent), beep(std::move(World.beep)), openUrl(std::move(World.openUrl)),
+      criticalBox(std::move(World.criticalBox)), m_clipboard(std::move(World.clipboard)),
       m_settingsPath(settingsPath.isEmpty() ? SettingsPath()
                                             : QFile::encodeName(settingsPath).toStdString()) {
     setObjectName(QStringLiteral("TintaroMain"));
@@ -19,6 +29,7 @@ TTintaroMain::TTintaroMain(const QString& settingsPath, QWidget* parent)
     setPalette(QPalette(QColor::fromRgba(tintaro::look::WindowFace)));
     setAutoFillBackground(true);
     BuildControls();
+    m_pick->setPlatform(*this, std::move(World.screen), std::move(World.keys));
     FormCreate();
 }
 

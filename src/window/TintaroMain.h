@@ -30,7 +30,9 @@ class ColorArea;
 class ColorButton;
 class ColorEdit;
 class CornerButton;
+class KeyCapture;
 class ScaledLayout;
+class ScreenSource;
 class Shape;
 class SizeGrip;
 class TitleBarButton;
@@ -48,8 +50,26 @@ using tintaro::ArrowSpinBox, tintaro::Badge, tintaro::Callout, tintaro::ColorAre
 class TTintaroMain final : public QWidget {
     Q_OBJECT
 public:
+    // What the window needs of the world outside it, handed in once, when it is made. A part
+    // left empty is the system's own: QApplication::beep, QDesktopServices::openUrl,
+    // QMessageBox::critical, and the platform's screen, keys and clipboard, made by
+    // PlatformFactory when first needed.
+    struct Outside {
+        Outside();
+        Outside(Outside&&) noexcept;
+        Outside& operator=(Outside&&) noexcept;
+        ~Outside();
+        std::function<void()> beep;                           // the settings could not be written
+        std::function<void(const QUrl&)> openUrl;             // the About panel's link
+        std::function<void(const QString& Text)> criticalBox; // a pick could not take the keys
+        std::unique_ptr<tintaro::ScreenSource> screen;        // read by the pick session
+        std::unique_ptr<tintaro::KeyCapture> keys;            // the six keys of a session
+        std::unique_ptr<tintaro::ClipboardReader> clipboard;  // read by the menus and pastes
+    };
+
     // settingsPath: the settings file to use; empty picks the usual place (SettingsPath()).
-    explicit TTintaroMain(const QString& settingsPath = {}, QWidget* parent = nullptr);
+    explicit TTintaroMain(const QString& settingsPath = {}, Outside World = {},
+                          QWidget* parent = nullptr);
     ~TTintaroMain() override;
 
     // The settings file, as bytes: beside the executable (its name with ".ini") when the
@@ -62,8 +82,6 @@ public:
     tintaro::TAlphaColor mainColor() const;
     bool isRgbMode() const { return IsRGB; }
     QString message() const;
-    // Called instead of QApplication::beep() when the settings cannot be written (tests).
-    std::function<void()> beep;
 
     // Controls, public so the tests drive the real widgets.
     ScaledLayout* slResize = nullptr;
@@ -161,8 +179,6 @@ public:
     void buildAboutPanel();
     // The product's web page, the only address the About panel opens.
     static const char* const ProductPage;
-    // Opens an address in the browser; QDesktopServices::openUrl unless replaced (tests).
-    std::function<void(const QUrl&)> openUrl;
 
     // Pick session and magnifier (picker/).
     class QTimer* tPick = nullptr;   // the 100 ms tick of a pick session; runs exactly during one
@@ -195,9 +211,6 @@ public:
     // True when the clipboard offers text. Neither question waits more than a moment: an
     // owner that does not answer counts as holding no text.
     bool ClipboardHasText();
-    // Where the clipboard is read: made by PlatformFactory at the first question unless a
-    // test hands its own in.
-    void setClipboardReader(std::unique_ptr<tintaro::ClipboardReader> Reader);
     // Reads a colour from Text and applies it: to the clipboard (no target), the main colour
     // (a text field) or a palette slot. True when a colour was applied.
     bool ApplyColorText(const QString& Text, bool IsHex, bool IsRGB, QObject* Target);
@@ -251,13 +264,8 @@ public:
     void PickMouseLeave();
     // True while a pick session runs: the pick timer's state.
     bool pickRunning() const;
-    // The picker's platform objects and capture values (tests hand in fakes before the first
-    // session).
-    struct TPickSession& pickSession();
     tintaro::TAlphaColor saveMainColor() const { return SaveMainColor; }
     bool fixedPick() const { return FixedPick; }
-    // Shows the error of a start that could not take the keys; QMessageBox::critical if unset.
-    std::function<void(const QString& Text)> criticalBox;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -282,6 +290,11 @@ private:
     void setMessage(const QString& text);
     std::array<tintaro::TAlphaColor, 9> paletteColors() const;
     bool ApplyColorToSlot(tintaro::TAlphaColor Value, ColorButton* Slot);
+    // The outside world's parts the window calls (Outside); empty ones are the system's.
+    std::function<void()> beep;
+    std::function<void(const QUrl&)> openUrl;
+    std::function<void(const QString& Text)> criticalBox;
+    // Where the clipboard is read: the one handed in, else made at the first question.
     tintaro::ClipboardReader& clipboardReader();
     // Makes Field's own pastes (keys, middle button, its menu) go through clipboardReader().
     void pasteThroughReader(ColorEdit* Field);

@@ -1,15 +1,18 @@
 // The menus of the fields and of the slots learn what the clipboard holds from the platform's
 // clipboard reader (the one that gives up on an owner that does not answer), never from Qt's
 // clipboard behind its back.
-#include "FormFixture.h"
+#include "FormData.h"
+#include "TestForm.h"
 
 #include "platform/fake/FakeClipboardReader.h"
+#include "widgets/ColorButton.h"
+#include "widgets/ColorEdit.h"
 
 #include <QAction>
 
 namespace {
 
-using namespace fixture;
+using namespace tintaro::test;
 
 TEST(ClipboardReader, TheMenusAndPastesAskTheReader) {
     struct Case {
@@ -26,29 +29,31 @@ TEST(ClipboardReader, TheMenusAndPastesAskTheReader) {
     const QString incompatible = QStringLiteral("Donnée incompatible dans le presse-papier");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Form f(Saved({Red}, Orange));
+        TestForm f;
+        f.writeSettings(Saved({Red}, Orange));
         auto reader = std::make_unique<tintaro::FakeClipboardReader>();
         tintaro::FakeClipboardReader& fake = *reader;
         fake.setText(c.readerText);
-        f.w->setClipboardReader(std::move(reader));
+        f.setClipboard(std::move(reader));
+        f.open();
         if (c.qtPicture)
             setClipboardPicture();
         else
             setClipboardText(QStringLiteral("1 2 3"));
 
-        f.w->pmEditPopup(f.w->edDec);
-        EXPECT_EQ(f.w->mnEdPaste->isEnabled(), c.enabled);
-        f.w->mnEdPasteClick(); // chosen while the menu showed it enabled, or not
-        EXPECT_EQ(f.w->mainColor(), c.pasted ? c.pasted : Orange);
-        EXPECT_EQ(f.w->message(), c.pasted ? QString() : incompatible);
+        f->pmEditPopup(f->edDec);
+        EXPECT_EQ(f->mnEdPaste->isEnabled(), c.enabled);
+        f->mnEdPasteClick(); // chosen while the menu showed it enabled, or not
+        EXPECT_EQ(f->mainColor(), c.pasted ? c.pasted : Orange);
+        EXPECT_EQ(f->message(), c.pasted ? QString() : incompatible);
 
-        f.w->SetMainColor(Orange, true);
-        f.w->pmPalettePopup(f.w->Palette[5]);
-        for (QAction* paste : {f.w->mnPasteRGB, f.w->mnPasteRGBH, f.w->mnPasteHSL})
+        f->SetMainColor(Orange, true);
+        f->pmPalettePopup(f->Palette[5]);
+        for (QAction* paste : {f->mnPasteRGB, f->mnPasteRGBH, f->mnPasteHSL})
             EXPECT_EQ(paste->isEnabled(), c.enabled) << paste->text().toStdString();
-        f.w->mnPasteClick(f.w->mnPasteRGB);
+        f->mnPasteClick(f->mnPasteRGB);
         EXPECT_EQ(f.slot(5), c.pasted ? c.pasted : Black);
-        EXPECT_EQ(f.w->message(), c.pasted ? QString() : incompatible);
+        EXPECT_EQ(f->message(), c.pasted ? QString() : incompatible);
         EXPECT_EQ(fake.questions(), 4);
     }
 }

@@ -1,31 +1,33 @@
 // The mixer through the pointer over the main colour area: the blend in the bubble, the
 // bubble beside the pointer, a double-click storing the blend; and the mixer kept between
 // runs.
-#include "FormFixture.h"
+#include "FormData.h"
+#include "TestForm.h"
 
 #include "widgets/Badge.h"
 #include "widgets/Callout.h"
 #include "widgets/ColorArea.h"
+#include "widgets/ColorButton.h"
 #include "widgets/ScaledLayout.h"
 
 #include <QLabel>
 
 #include <cmath>
 
-using namespace fixture;
+using namespace tintaro::test;
 using tintaro::ColorArea;
 using tintaro::TAlphaColor;
 
 namespace {
 // Shown near its design size; the area is then about 457 pixels wide.
-bool showAtDesignSize(Form& f) {
-    f.w->resize(588, 470);
-    return f.show() && f.w->rMainColor->width() > 400;
+bool showAtDesignSize(TestForm& f) {
+    f->resize(588, 470);
+    return QTest::qWaitFor([&f] { return f->rMainColor->width() > 400; });
 }
 
-void moveTo(Form& f, QPoint onArea) {
-    QTest::mouseMove(f.w->windowHandle(), QPoint(2, 2));
-    QTest::mouseMove(f.w->windowHandle(), f.at(f.w->rMainColor, onArea));
+void moveTo(TestForm& f, QPoint onArea) {
+    QTest::mouseMove(f->windowHandle(), QPoint(2, 2));
+    QTest::mouseMove(f->windowHandle(), f.at(f->rMainColor, onArea));
 }
 } // namespace
 
@@ -51,25 +53,25 @@ TEST(Mixer, BlendUnderThePointer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Form f(Saved({c.slot}, c.main, 1));
-        ASSERT_EQ(f.w->rPaletteNum2->number(), 1);
+        TestForm f(Saved({c.slot}, c.main, 1));
+        ASSERT_EQ(f->rPaletteNum2->number(), 1);
         ASSERT_TRUE(showAtDesignSize(f));
-        const int width = f.w->rMainColor->width();
+        const int width = f->rMainColor->width();
         const int x = std::min(width - 1, int(std::lround(c.at * width)));
         moveTo(f, QPoint(x, 100));
-        EXPECT_TRUE(f.w->crInfo->isVisible());
-        EXPECT_EQ(f.w->crInfo->text(), c.text);
+        EXPECT_TRUE(f->crInfo->isVisible());
+        EXPECT_EQ(f->crInfo->text(), c.text);
         // Right edge 2 units left of the pointer, top 8 units above it, in design units.
-        const QRectF bubble = f.w->slResize->designRect(f.w->crInfo);
+        const QRectF bubble = f->slResize->designRect(f->crInfo);
         EXPECT_NEAR(bubble.x(), 129 + x * 457.0 / width - 112, 0.01);
-        EXPECT_NEAR(bubble.y(), 71 + 100 * 395.0 / f.w->rMainColor->height() - 8, 0.01);
+        EXPECT_NEAR(bubble.y(), 71 + 100 * 395.0 / f->rMainColor->height() - 8, 0.01);
         EXPECT_EQ(bubble.size(), QSizeF(110, c.height));
 
-        QTest::mouseDClick(f.w->windowHandle(), Qt::LeftButton, {},
-                           f.at(f.w->rMainColor, QPoint(x, 100)));
+        QTest::mouseDClick(f->windowHandle(), Qt::LeftButton, {},
+                           f.at(f->rMainColor, QPoint(x, 100)));
         if (c.shown == Black) {
             EXPECT_EQ(f.slot(2), Black);
-            EXPECT_EQ(f.w->message(), QStringLiteral("Couleur noire pas affectable à la palette"));
+            EXPECT_EQ(f->message(), QStringLiteral("Couleur noire pas affectable à la palette"));
         } else if (c.shown == c.main || c.shown == c.slot) {
             EXPECT_EQ(f.slot(2), c.shown == c.slot ? Black : c.main);
         } else {
@@ -79,41 +81,40 @@ TEST(Mixer, BlendUnderThePointer) {
 }
 
 TEST(Mixer, BubbleOnlyWhileTheMixerIsOn) {
-    Form f(Saved({Blue}, Red, 0));
+    TestForm f(Saved({Blue}, Red, 0));
     ASSERT_TRUE(showAtDesignSize(f));
     moveTo(f, QPoint(200, 200));
-    EXPECT_FALSE(f.w->crInfo->isVisible());
+    EXPECT_FALSE(f->crInfo->isVisible());
     // A double-click with the mixer off stores the main colour.
-    QTest::mouseDClick(f.w->windowHandle(), Qt::LeftButton, {},
-                       f.at(f.w->rMainColor, QPoint(200, 200)));
+    QTest::mouseDClick(f->windowHandle(), Qt::LeftButton, {},
+                       f.at(f->rMainColor, QPoint(200, 200)));
     EXPECT_EQ(f.slot(2), Red);
-    EXPECT_EQ(f.w->rPaletteNum->number(), 2);
+    EXPECT_EQ(f->rPaletteNum->number(), 2);
 
-    f.w->pmPalettePopup(f.w->Palette[1]);
-    f.w->mnAddGradient->trigger();
+    f->pmPalettePopup(f->Palette[1]);
+    f->mnAddGradient->trigger();
     moveTo(f, QPoint(200, 200));
-    EXPECT_TRUE(f.w->crInfo->isVisible());
-    QTest::mouseMove(f.w->windowHandle(), QPoint(2, 2));
-    EXPECT_FALSE(f.w->crInfo->isVisible());
+    EXPECT_TRUE(f->crInfo->isVisible());
+    QTest::mouseMove(f->windowHandle(), QPoint(2, 2));
+    EXPECT_FALSE(f->crInfo->isVisible());
 }
 
 TEST(Mixer, NoBlendStoredBeforeThePointerMoves) {
-    Form f(Saved({Blue}, Red, 1));
-    ASSERT_TRUE(f.show());
-    f.w->rMainColorDblClick();
+    TestForm f(Saved({Blue}, Red, 1));
+    f->rMainColorDblClick();
     EXPECT_EQ(f.slot(2), Black);
-    EXPECT_EQ(f.w->message(), QStringLiteral("Couleur noire pas affectable à la palette"));
+    EXPECT_EQ(f->message(), QStringLiteral("Couleur noire pas affectable à la palette"));
 }
 
 TEST(Mixer, OffAndOnAgainShowsTheSameGradient) {
-    Form f(Saved({Blue, Green}, Red, 2));
-    f.w->rPaletteNum2DblClick();
-    EXPECT_EQ(f.w->rMainColor->fillKind(), ColorArea::FillKind::Solid);
-    f.w->pmPalettePopup(f.w->Palette[2]);
-    f.w->mnAddGradient->trigger();
-    EXPECT_EQ(f.w->rMainColor->fillKind(), ColorArea::FillKind::Gradient);
-    EXPECT_EQ(f.w->rMainColor->gradientStart(), Red);
-    EXPECT_EQ(f.w->rMainColor->gradientEnd(), Green);
+    TestForm f(Saved({Blue, Green}, Red, 2));
+    f->rPaletteNum2DblClick();
+    EXPECT_EQ(f->rMainColor->fillKind(), ColorArea::FillKind::Solid);
+    f->pmPalettePopup(f->Palette[2]);
+    f->mnAddGradient->trigger();
+    EXPECT_EQ(f->rMainColor->fillKind(), ColorArea::FillKind::Gradient);
+    EXPECT_EQ(f->rMainColor->gradientStart(), Red);
+    EXPECT_EQ(f->rMainColor->gradientEnd(), Green);
 }
 
 TEST(Mixer, KeptBetweenRuns) {
@@ -135,18 +136,18 @@ TEST(Mixer, KeptBetweenRuns) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Form f(c.saved);
-        EXPECT_EQ(f.w->rPaletteNum2->number(), c.onAtStart);
-        EXPECT_EQ(f.w->rMainColor->fillKind() == ColorArea::FillKind::Gradient, c.onAtStart != 0);
+        TestForm f(c.saved);
+        EXPECT_EQ(f->rPaletteNum2->number(), c.onAtStart);
+        EXPECT_EQ(f->rMainColor->fillKind() == ColorArea::FillKind::Gradient, c.onAtStart != 0);
         if (c.onAtStart != 0) {
-            EXPECT_EQ(f.w->rMainColor->gradientStart(), c.saved.mainColor);
-            EXPECT_EQ(f.w->rMainColor->gradientEnd(), c.saved.palette[c.onAtStart - 1]);
+            EXPECT_EQ(f->rMainColor->gradientStart(), c.saved.mainColor);
+            EXPECT_EQ(f->rMainColor->gradientEnd(), c.saved.palette[c.onAtStart - 1]);
         }
         if (c.switchTo < 0) {
-            f.w->rPaletteNum2DblClick();
+            f->rPaletteNum2DblClick();
         } else if (c.switchTo > 0) {
-            f.w->pmPalettePopup(f.w->Palette[c.switchTo]);
-            f.w->mnAddGradient->trigger();
+            f->pmPalettePopup(f->Palette[c.switchTo]);
+            f->mnAddGradient->trigger();
         }
         EXPECT_EQ(f.closeAndLoad().gradient, c.storedAfter);
     }

@@ -1,11 +1,13 @@
 // The palette's context menu through its real actions: what it enables for a slot, and what
 // copy, paste, replace, delete, empty and the mixer item do to the slots, the badge, the
 // mixer and the clipboard.
-#include "FormFixture.h"
+#include "FormData.h"
+#include "TestForm.h"
 
 #include "widgets/Badge.h"
 #include "widgets/ColorArea.h"
 #include "widgets/ColorButton.h"
+#include "widgets/ColorEdit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -13,15 +15,15 @@
 #include <QLineEdit>
 #include <QMenu>
 
-using namespace fixture;
+using namespace tintaro::test;
 using tintaro::ColorArea;
 using tintaro::TAlphaColor;
 
 TEST(PaletteMenu, ItemsInOrderWithTheirTags) {
-    Form f;
+    TestForm f(tintaro::Settings{});
     QStringList texts;
     QList<int> tags;
-    for (QAction* a : f.w->pmPalette->actions()) {
+    for (QAction* a : f->pmPalette->actions()) {
         texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
         tags << a->data().toInt();
     }
@@ -57,94 +59,94 @@ TEST(PaletteMenu, EnablingFollowsSlotMainColourMixerAndClipboard) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Form f(c.saved);
+        TestForm f(c.saved);
         if (c.clipboardText)
             setClipboardText(QStringLiteral("12"));
         else
             setClipboardPicture();
         // Computed afresh at each opening: open once on a slot with everything enabled first.
-        f.w->pmPalettePopup(f.w->Palette[9]);
-        f.w->pmPalettePopup(f.w->Palette[c.opened]);
-        EXPECT_EQ(f.w->mnDelete->isEnabled(), c.remove);
-        EXPECT_EQ(f.w->mnReplace->isEnabled(), c.replace);
-        EXPECT_EQ(f.w->mnAddGradient->isEnabled(), c.addGradient);
-        EXPECT_EQ(f.w->mnEmpty->isEnabled(), c.empty);
-        for (QAction* paste : {f.w->mnPasteRGB, f.w->mnPasteRGBH, f.w->mnPasteHSL}) {
+        f->pmPalettePopup(f->Palette[9]);
+        f->pmPalettePopup(f->Palette[c.opened]);
+        EXPECT_EQ(f->mnDelete->isEnabled(), c.remove);
+        EXPECT_EQ(f->mnReplace->isEnabled(), c.replace);
+        EXPECT_EQ(f->mnAddGradient->isEnabled(), c.addGradient);
+        EXPECT_EQ(f->mnEmpty->isEnabled(), c.empty);
+        for (QAction* paste : {f->mnPasteRGB, f->mnPasteRGBH, f->mnPasteHSL}) {
             EXPECT_EQ(paste->isEnabled(), c.paste) << paste->text().toStdString();
         }
-        for (QAction* copy : {f.w->mnCopyRGB, f.w->mnCopyRGBH, f.w->mnCopyHSL, f.w->mnCopyPalette,
-                              f.w->mnCopyPaletteH}) {
+        for (QAction* copy :
+             {f->mnCopyRGB, f->mnCopyRGBH, f->mnCopyHSL, f->mnCopyPalette, f->mnCopyPaletteH}) {
             EXPECT_TRUE(copy->isEnabled());
         }
     }
 }
 
 TEST(PaletteMenu, CopiesTheSlotInTheFormatsOfTheOptionControls) {
-    Form f(Saved({Orange}));
-    f.w->lMessage->setText(QStringLiteral("x"));
+    TestForm f(Saved({Orange}));
+    f->lMessage->setText(QStringLiteral("x"));
     struct Case {
         int slot;
         QAction* item;
         QString expected;
     };
     const Case cases[] = {
-        {1, f.w->mnCopyRGB, "255,128,0"},
-        {1, f.w->mnCopyRGBH, "#FF 80 00"},
-        {1, f.w->mnCopyHSL, "30,100,50"},
-        {4, f.w->mnCopyRGB, "0,0,0"}, // an empty slot is copied as black
-        {4, f.w->mnCopyRGBH, "#00 00 00"},
+        {1, f->mnCopyRGB, "255,128,0"},
+        {1, f->mnCopyRGBH, "#FF 80 00"},
+        {1, f->mnCopyHSL, "30,100,50"},
+        {4, f->mnCopyRGB, "0,0,0"}, // an empty slot is copied as black
+        {4, f->mnCopyRGBH, "#00 00 00"},
     };
     for (const Case& c : cases) {
         setClipboardText({});
-        f.w->pmPalettePopup(f.w->Palette[c.slot]);
+        f->pmPalettePopup(f->Palette[c.slot]);
         c.item->trigger();
         EXPECT_EQ(clipboardText(), c.expected) << c.item->text().toStdString();
     }
-    EXPECT_EQ(f.w->message(), QString());
+    EXPECT_EQ(f->message(), QString());
 
     // The controls are read at each copy, units included.
-    f.w->buildOptionsPanel();
-    f.w->optHSLHeader->setText(QStringLiteral("hsl("));
-    f.w->optHSLSep->setText(QStringLiteral(", "));
-    f.w->optHSLFooter->setText(QStringLiteral(")"));
-    f.w->optHSLUnits->setChecked(true);
-    f.w->optRGBZeros->setChecked(true);
-    f.w->optRGBSep->setText(QStringLiteral("\\t"));
-    f.w->pmPalettePopup(f.w->Palette[1]);
-    f.w->mnCopyHSL->trigger();
+    f->buildOptionsPanel();
+    f->optHSLHeader->setText(QStringLiteral("hsl("));
+    f->optHSLSep->setText(QStringLiteral(", "));
+    f->optHSLFooter->setText(QStringLiteral(")"));
+    f->optHSLUnits->setChecked(true);
+    f->optRGBZeros->setChecked(true);
+    f->optRGBSep->setText(QStringLiteral("\\t"));
+    f->pmPalettePopup(f->Palette[1]);
+    f->mnCopyHSL->trigger();
     EXPECT_EQ(clipboardText(), QString::fromUtf8("hsl(30°, 100%, 50%)"));
-    f.w->mnCopyRGB->trigger();
+    f->mnCopyRGB->trigger();
     EXPECT_EQ(clipboardText(), QStringLiteral("255\t128\t000"));
 }
 
 TEST(PaletteMenu, CopiesThePaletteWithAndWithoutEmptySlots) {
-    Form f(Saved({Red, Black, Green}));
-    f.w->buildOptionsPanel();
-    f.w->optRGBSep->setText(QStringLiteral(","));
-    f.w->optPaletteSep->setText(QStringLiteral(";"));
+    TestForm f(Saved({Red, Black, Green}));
+    f->buildOptionsPanel();
+    f->optRGBSep->setText(QStringLiteral(","));
+    f->optPaletteSep->setText(QStringLiteral(";"));
     struct Case {
         bool skipEmpty;
         QAction* item;
         QString expected;
     };
     const Case cases[] = {
-        {true, f.w->mnCopyPalette, "255,0,0;0,255,0"},
-        {false, f.w->mnCopyPalette, "255,0,0;0,0,0;0,255,0;0,0,0;0,0,0;0,0,0;0,0,0;0,0,0;0,0,0"},
-        {true, f.w->mnCopyPaletteH, "#FF 00 00;#00 FF 00"},
+        {true, f->mnCopyPalette, "255,0,0;0,255,0"},
+        {false, f->mnCopyPalette, "255,0,0;0,0,0;0,255,0;0,0,0;0,0,0;0,0,0;0,0,0;0,0,0;0,0,0"},
+        {true, f->mnCopyPaletteH, "#FF 00 00;#00 FF 00"},
     };
     for (const Case& c : cases) {
-        f.w->optPaletteVoid->setChecked(c.skipEmpty);
+        f->optPaletteVoid->setChecked(c.skipEmpty);
         // The same text whichever slot the menu was opened on.
         for (int opened : {1, 2, 9}) {
             setClipboardText({});
-            f.w->pmPalettePopup(f.w->Palette[opened]);
+            f->pmPalettePopup(f->Palette[opened]);
             c.item->trigger();
             EXPECT_EQ(clipboardText(), c.expected) << opened;
         }
     }
-    f.w->optPaletteHeader->setText(QStringLiteral("50%"));
-    f.w->optPaletteVoid->setChecked(true);
-    f.w->mnCopyPalette->trigger();
+    f->optPaletteHeader->setText(QStringLiteral("50%"));
+    f->optPaletteVoid->setChecked(true);
+    f->mnCopyPalette->trigger();
     EXPECT_EQ(clipboardText(), QStringLiteral("50%255,0,0;0,255,0"));
 }
 
@@ -193,19 +195,19 @@ TEST(PaletteMenu, PasteIntoASlot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Form f(c.saved);
-        f.w->lMessage->setText(QStringLiteral("x"));
+        TestForm f(c.saved);
+        f->lMessage->setText(QStringLiteral("x"));
         setClipboardText(c.clipboard);
-        f.w->pmPalettePopup(f.w->Palette[c.target]);
+        f->pmPalettePopup(f->Palette[c.target]);
         if (c.picture) // changed after the menu opened
             setClipboardPicture();
-        (f.w.get()->*c.item)->trigger();
+        (f.form().*c.item)->trigger();
         EXPECT_EQ(f.slot(c.target), c.slotAfter);
-        EXPECT_EQ(f.w->message(), c.message);
-        EXPECT_EQ(f.w->rPaletteNum->number(), c.badge);
+        EXPECT_EQ(f->message(), c.message);
+        EXPECT_EQ(f->rPaletteNum->number(), c.badge);
         if (c.mixerEnd != 0) {
-            EXPECT_EQ(f.w->rMainColor->gradientEnd(), c.mixerEnd);
-            EXPECT_EQ(f.w->rPaletteNum2->number(), c.target);
+            EXPECT_EQ(f->rMainColor->gradientEnd(), c.mixerEnd);
+            EXPECT_EQ(f->rPaletteNum2->number(), c.target);
         }
     }
 }
@@ -217,14 +219,14 @@ TEST(PaletteMenu, ReplacePutsTheMainColourInTheSlot) {
         int badge;
     };
     for (const Case& c : {Case{Orange, Orange, 3}, Case{Black, Black, 0}}) {
-        Form f(Saved({Red, Black, Green}, c.main));
-        f.w->lMessage->setText(QStringLiteral("x"));
-        f.w->pmPalettePopup(f.w->Palette[3]);
-        ASSERT_TRUE(f.w->mnReplace->isEnabled());
-        f.w->mnReplace->trigger();
+        TestForm f(Saved({Red, Black, Green}, c.main));
+        f->lMessage->setText(QStringLiteral("x"));
+        f->pmPalettePopup(f->Palette[3]);
+        ASSERT_TRUE(f->mnReplace->isEnabled());
+        f->mnReplace->trigger();
         EXPECT_EQ(f.slot(3), c.slotAfter);
-        EXPECT_EQ(f.w->rPaletteNum->number(), c.badge);
-        EXPECT_EQ(f.w->message(), QString());
+        EXPECT_EQ(f->rPaletteNum->number(), c.badge);
+        EXPECT_EQ(f->message(), QString());
     }
 }
 
@@ -248,78 +250,77 @@ TEST(PaletteMenu, DeleteAndTheMixer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Form f(c.saved);
-        f.w->lMessage->setText(QStringLiteral("x"));
-        f.w->pmPalettePopup(f.w->Palette[c.target]);
-        f.w->mnDelete->trigger();
+        TestForm f(c.saved);
+        f->lMessage->setText(QStringLiteral("x"));
+        f->pmPalettePopup(f->Palette[c.target]);
+        f->mnDelete->trigger();
         EXPECT_EQ(f.slot(c.target), Black);
-        EXPECT_EQ(f.w->message(), QString());
-        EXPECT_EQ(f.w->rPaletteNum->number(), c.badgeAfter);
-        EXPECT_EQ(f.w->rPaletteNum2->number(), c.mixerAfter);
-        EXPECT_EQ(f.w->rPaletteNum2->isVisibleTo(f.w.get()), c.mixerAfter != 0);
-        EXPECT_EQ(f.w->rMainColor->fillKind() == ColorArea::FillKind::Gradient, c.mixerAfter != 0);
+        EXPECT_EQ(f->message(), QString());
+        EXPECT_EQ(f->rPaletteNum->number(), c.badgeAfter);
+        EXPECT_EQ(f->rPaletteNum2->number(), c.mixerAfter);
+        EXPECT_EQ(f->rPaletteNum2->isVisibleTo(&f.form()), c.mixerAfter != 0);
+        EXPECT_EQ(f->rMainColor->fillKind() == ColorArea::FillKind::Gradient, c.mixerAfter != 0);
         if (c.endAfter != 0) {
-            EXPECT_EQ(f.w->rMainColor->gradientEnd(), c.endAfter);
+            EXPECT_EQ(f->rMainColor->gradientEnd(), c.endAfter);
         }
     }
 }
 
 TEST(PaletteMenu, DeleteOnTheMainColoursSlotLeavesTheMixerAlone) {
     // The mixer's slot came to hold the main colour through a paste.
-    Form f(Saved({Red, Green}, Orange, 2));
+    TestForm f(Saved({Red, Green}, Orange, 2));
     setClipboardText(QStringLiteral("FF8000"));
-    f.w->pmPalettePopup(f.w->Palette[2]);
-    f.w->mnPasteRGBH->trigger();
-    ASSERT_EQ(f.w->rPaletteNum->number(), 2);
-    f.w->mnDelete->trigger();
-    EXPECT_EQ(f.w->rPaletteNum->number(), 0);
-    EXPECT_EQ(f.w->rPaletteNum2->number(), 2);
+    f->pmPalettePopup(f->Palette[2]);
+    f->mnPasteRGBH->trigger();
+    ASSERT_EQ(f->rPaletteNum->number(), 2);
+    f->mnDelete->trigger();
+    EXPECT_EQ(f->rPaletteNum->number(), 0);
+    EXPECT_EQ(f->rPaletteNum2->number(), 2);
 }
 
 TEST(PaletteMenu, EmptyThePaletteClearsBadgeAndMixer) {
-    Form f(Saved({Red, Green, Blue}, Green, 3));
-    ASSERT_EQ(f.w->rPaletteNum2->number(), 3);
-    f.w->lMessage->setText(QStringLiteral("x"));
-    f.w->pmPalettePopup(f.w->Palette[7]);
-    f.w->mnEmpty->trigger();
+    TestForm f(Saved({Red, Green, Blue}, Green, 3));
+    ASSERT_EQ(f->rPaletteNum2->number(), 3);
+    f->lMessage->setText(QStringLiteral("x"));
+    f->pmPalettePopup(f->Palette[7]);
+    f->mnEmpty->trigger();
     for (int n = 1; n <= 9; ++n)
         EXPECT_EQ(f.slot(n), Black) << n;
-    EXPECT_EQ(f.w->rPaletteNum->number(), 0);
-    EXPECT_EQ(f.w->rPaletteNum2->number(), 0);
-    EXPECT_FALSE(f.w->rPaletteNum2->isVisibleTo(f.w.get()));
-    EXPECT_EQ(f.w->rMainColor->fillKind(), ColorArea::FillKind::Solid);
-    EXPECT_EQ(f.w->message(), QString());
-    f.w->pmPalettePopup(f.w->Palette[7]);
-    EXPECT_FALSE(f.w->mnEmpty->isEnabled());
+    EXPECT_EQ(f->rPaletteNum->number(), 0);
+    EXPECT_EQ(f->rPaletteNum2->number(), 0);
+    EXPECT_FALSE(f->rPaletteNum2->isVisibleTo(&f.form()));
+    EXPECT_EQ(f->rMainColor->fillKind(), ColorArea::FillKind::Solid);
+    EXPECT_EQ(f->message(), QString());
+    f->pmPalettePopup(f->Palette[7]);
+    EXPECT_FALSE(f->mnEmpty->isEnabled());
 }
 
 TEST(PaletteMenu, AddToMixerMovesOnlyTheEndAndTheNumber) {
-    Form f(Saved({Red, Green}, Orange));
-    f.w->lMessage->setText(QStringLiteral("x"));
-    f.w->pmPalettePopup(f.w->Palette[1]);
-    f.w->mnAddGradient->trigger();
-    EXPECT_EQ(f.w->rPaletteNum2->number(), 1);
-    EXPECT_TRUE(f.w->rPaletteNum2->isVisibleTo(f.w.get()));
-    EXPECT_EQ(f.w->rMainColor->fillKind(), ColorArea::FillKind::Gradient);
-    EXPECT_EQ(f.w->rMainColor->gradientStart(), Orange);
-    EXPECT_EQ(f.w->rMainColor->gradientEnd(), Red);
-    EXPECT_EQ(f.w->message(), QString());
+    TestForm f(Saved({Red, Green}, Orange));
+    f->lMessage->setText(QStringLiteral("x"));
+    f->pmPalettePopup(f->Palette[1]);
+    f->mnAddGradient->trigger();
+    EXPECT_EQ(f->rPaletteNum2->number(), 1);
+    EXPECT_TRUE(f->rPaletteNum2->isVisibleTo(&f.form()));
+    EXPECT_EQ(f->rMainColor->fillKind(), ColorArea::FillKind::Gradient);
+    EXPECT_EQ(f->rMainColor->gradientStart(), Orange);
+    EXPECT_EQ(f->rMainColor->gradientEnd(), Red);
+    EXPECT_EQ(f->message(), QString());
 
-    f.w->pmPalettePopup(f.w->Palette[2]);
-    f.w->mnAddGradient->trigger();
-    EXPECT_EQ(f.w->rPaletteNum2->number(), 2);
-    EXPECT_EQ(f.w->rMainColor->gradientStart(), Orange);
-    EXPECT_EQ(f.w->rMainColor->gradientEnd(), Green);
+    f->pmPalettePopup(f->Palette[2]);
+    f->mnAddGradient->trigger();
+    EXPECT_EQ(f->rPaletteNum2->number(), 2);
+    EXPECT_EQ(f->rMainColor->gradientStart(), Orange);
+    EXPECT_EQ(f->rMainColor->gradientEnd(), Green);
 }
 
 TEST(PaletteMenu, OpensOnARightClickOnASlot) {
-    Form f(Saved({Red}));
-    ASSERT_TRUE(f.show());
-    f.w->pmPalettePopup(f.w->Palette[1]);
+    TestForm f(Saved({Red}));
+    f->pmPalettePopup(f->Palette[1]);
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
-                            f.w->Palette[3]->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(f.w->Palette[3], &event);
-    EXPECT_TRUE(f.w->pmPalette->isVisible());
-    EXPECT_FALSE(f.w->mnDelete->isEnabled()); // computed for slot 3, which is empty
-    f.w->pmPalette->hide();
+                            f->Palette[3]->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(f->Palette[3], &event);
+    EXPECT_TRUE(f->pmPalette->isVisible());
+    EXPECT_FALSE(f->mnDelete->isEnabled()); // computed for slot 3, which is empty
+    f->pmPalette->hide();
 }

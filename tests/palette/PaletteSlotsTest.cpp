@@ -1,15 +1,18 @@
 // The nine slots: adding a colour, the info bubble over a slot, and a double-click on a slot.
-#include "FormFixture.h"
+#include "FormData.h"
+#include "TestForm.h"
 
 #include "widgets/Badge.h"
 #include "widgets/Callout.h"
 #include "widgets/ColorArea.h"
+#include "widgets/ColorButton.h"
 #include "widgets/ScaledLayout.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 
-using namespace fixture;
+using namespace tintaro::test;
 using tintaro::TAlphaColor;
 
 TEST(PaletteSlots, AddToPalette) {
@@ -39,20 +42,19 @@ TEST(PaletteSlots, AddToPalette) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Form f(c.saved);
-        f.w->lMessage->setText(QStringLiteral("x"));
-        f.w->AddToPalette(c.added);
+        TestForm f(c.saved);
+        f->lMessage->setText(QStringLiteral("x"));
+        f->AddToPalette(c.added);
         for (int n = 1; n <= 9; ++n) {
             EXPECT_EQ(f.slot(n), n == c.filled ? c.added : c.saved.palette[n - 1]) << n;
         }
-        EXPECT_EQ(f.w->message(), c.message);
-        EXPECT_EQ(f.w->rPaletteNum->number(), c.badge);
+        EXPECT_EQ(f->message(), c.message);
+        EXPECT_EQ(f->rPaletteNum->number(), c.badge);
     }
 }
 
 TEST(PaletteSlots, BubbleOverASlot) {
-    Form f(Saved({Orange}));
-    ASSERT_TRUE(f.show());
+    TestForm f(Saved({Orange}));
     struct Case {
         int slot;
         QString text;
@@ -60,15 +62,15 @@ TEST(PaletteSlots, BubbleOverASlot) {
     };
     for (const Case& c : {Case{1, QString::fromUtf8("FF 80 00\r\n255, 128, 0\r\n30° 100% 50%"), 50},
                           Case{4, QStringLiteral("Vide"), 28}}) {
-        QTest::mouseMove(f.w->windowHandle(), f.at(f.w->rMainColor, QPoint(200, 200)));
-        QTest::mouseMove(f.w->windowHandle(), f.centreOf(f.w->Palette[c.slot]));
-        EXPECT_TRUE(f.w->crInfo->isVisible());
-        EXPECT_EQ(f.w->crInfo->text(), c.text);
+        QTest::mouseMove(f->windowHandle(), f.at(f->rMainColor, QPoint(200, 200)));
+        QTest::mouseMove(f->windowHandle(), f.centreOf(f->Palette[c.slot]));
+        EXPECT_TRUE(f->crInfo->isVisible());
+        EXPECT_EQ(f->crInfo->text(), c.text);
         // Its pointer 10 units inside the slot's left edge.
-        EXPECT_EQ(f.w->slResize->designRect(f.w->crInfo),
+        EXPECT_EQ(f->slResize->designRect(f->crInfo),
                   QRectF(130 + 51 * (c.slot - 1) - 100, 50, 110, c.height));
-        QTest::mouseMove(f.w->windowHandle(), f.at(f.w->rMainColor, QPoint(200, 200)));
-        EXPECT_FALSE(f.w->crInfo->isVisible());
+        QTest::mouseMove(f->windowHandle(), f.at(f->rMainColor, QPoint(200, 200)));
+        EXPECT_FALSE(f->crInfo->isVisible());
     }
 }
 
@@ -88,33 +90,32 @@ TEST(PaletteSlots, BubbleLeavesWithTheSlotsMenu) {
         {"Escape", nullptr, green},
     };
     for (const Case& c : cases) {
-        Form f(Saved({Green, Red}));
-        ASSERT_TRUE(f.show());
-        QWindow* window = f.w->windowHandle();
-        const QPoint slot = f.centreOf(f.w->Palette[1]);
-        const QPoint away = f.at(f.w->rMainColor, QPoint(200, 200));
+        TestForm f(Saved({Green, Red}));
+        QWindow* window = f->windowHandle();
+        const QPoint slot = f.centreOf(f->Palette[1]);
+        const QPoint away = f.at(f->rMainColor, QPoint(200, 200));
         QTest::mouseMove(window, away - QPoint(50, 50));
         QTest::mouseMove(window, slot);
-        ASSERT_TRUE(f.w->crInfo->isVisible()) << c.what;
+        ASSERT_TRUE(f->crInfo->isVisible()) << c.what;
         QTest::mouseClick(window, Qt::RightButton, {}, slot);
-        ASSERT_TRUE(f.w->pmPalette->isVisible()) << c.what;
-        EXPECT_FALSE(f.w->crInfo->isVisible()) << c.what << ": the menu is open";
+        ASSERT_TRUE(f->pmPalette->isVisible()) << c.what;
+        EXPECT_FALSE(f->crInfo->isVisible()) << c.what << ": the menu is open";
         if (c.item) {
-            const QRect item = f.w->pmPalette->actionGeometry((*f.w).*c.item);
-            QTest::mouseClick(f.w->pmPalette, Qt::LeftButton, {}, item.center());
+            const QRect item = f->pmPalette->actionGeometry(f.form().*c.item);
+            QTest::mouseClick(f->pmPalette, Qt::LeftButton, {}, item.center());
         } else {
-            QTest::keyClick(f.w->pmPalette, Qt::Key_Escape);
+            QTest::keyClick(f->pmPalette, Qt::Key_Escape);
         }
         QApplication::processEvents();
-        EXPECT_FALSE(f.w->pmPalette->isVisible()) << c.what;
-        EXPECT_FALSE(f.w->crInfo->isVisible()) << c.what << ": the menu has closed";
+        EXPECT_FALSE(f->pmPalette->isVisible()) << c.what;
+        EXPECT_FALSE(f->crInfo->isVisible()) << c.what << ": the menu has closed";
         // Back over the slot, by way of the colour area: the slot's values of now.
         QTest::mouseMove(window, away);
         QTest::mouseMove(window, slot);
-        EXPECT_TRUE(f.w->crInfo->isVisible()) << c.what;
-        EXPECT_EQ(f.w->crInfo->text(), c.after) << c.what;
+        EXPECT_TRUE(f->crInfo->isVisible()) << c.what;
+        EXPECT_EQ(f->crInfo->text(), c.after) << c.what;
         QTest::mouseMove(window, away);
-        EXPECT_FALSE(f.w->crInfo->isVisible()) << c.what;
+        EXPECT_FALSE(f->crInfo->isVisible()) << c.what;
     }
 }
 
@@ -138,14 +139,12 @@ TEST(PaletteSlots, DoubleClickMakesTheSlotTheMainColour) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Form f(c.saved);
-        ASSERT_TRUE(f.show());
-        f.w->lMessage->setText(QStringLiteral("x"));
-        QTest::mouseDClick(f.w->windowHandle(), Qt::LeftButton, {},
-                           f.centreOf(f.w->Palette[c.slot]));
-        EXPECT_EQ(f.w->mainColor(), c.mainAfter);
+        TestForm f(c.saved);
+        f->lMessage->setText(QStringLiteral("x"));
+        QTest::mouseDClick(f->windowHandle(), Qt::LeftButton, {}, f.centreOf(f->Palette[c.slot]));
+        EXPECT_EQ(f->mainColor(), c.mainAfter);
         if (!c.message.isEmpty()) {
-            EXPECT_EQ(f.w->message(), c.message);
+            EXPECT_EQ(f->message(), c.message);
         }
     }
 }

@@ -1,5 +1,5 @@
 // The pick session driven tick by tick on a fake desktop whose every pixel has its own colour.
-#include "picker/PickSession.h"
+#include "TestForm.h"
 
 #include "platform/fake/FakeKeyCapture.h"
 #include "platform/fake/FakeScreenSource.h"
@@ -10,10 +10,8 @@
 #include "widgets/CornerButton.h"
 #include "widgets/ScaledLayout.h"
 #include "widgets/TrackBar.h"
-#include "window/TintaroMain.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -21,6 +19,7 @@
 #include <memory>
 
 using namespace tintaro;
+using tintaro::test::TestForm;
 using Key = KeyCapture::Key;
 using Fill = ColorArea::FillKind;
 
@@ -47,22 +46,14 @@ protected:
     void SetUp() override { Make(false); }
 
     void Make(bool zoom29) {
-        form.reset();
-        QFile::remove(dir.filePath(QStringLiteral("t.ini")));
-        if (zoom29) {
-            QFile ini(dir.filePath(QStringLiteral("t.ini")));
-            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-            ini.write("[Options]\nZoom=2\n");
-        }
-        form = std::make_unique<TTintaroMain>(dir.filePath(QStringLiteral("t.ini")));
-        auto s = std::make_unique<FakeScreenSource>(Desktop());
-        auto k = std::make_unique<FakeKeyCapture>();
-        screen = s.get();
-        keys = k.get();
-        form->pickSession().setPlatform(*form, std::move(s), std::move(k));
-        form->criticalBox = [this](const QString& text) { boxes << text; };
+        QFile::remove(f.iniPath());
+        if (zoom29)
+            f.writeIni("[Options]\nZoom=2\n");
+        f.setDesktop(Desktop());
+        form = &f.open();
+        screen = f.screen();
+        keys = f.keys();
         form->resize(588, 468);
-        form->show();
         form->SetMainColor(Before, true);
     }
 
@@ -90,11 +81,10 @@ protected:
         }
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<TTintaroMain> form;
+    TestForm f;
+    TTintaroMain* form = nullptr;
     FakeScreenSource* screen = nullptr;
     FakeKeyCapture* keys = nullptr;
-    QStringList boxes;
 };
 
 TEST_F(PickSession, StartShowsTheMasksAndSamplesThePixelUnderThePointer) {
@@ -375,10 +365,10 @@ TEST_F(PickSession, AStartThatCannotTakeTheKeysShowsTheErrorAndChangesNothing) {
     form->SetMixerSlot(1);
     keys->setStartFailure(QStringLiteral("Une autre application s'est réservé la touche Tab."));
     Start();
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Echec de l'assertion")));
-    EXPECT_TRUE(boxes[0].contains(QStringLiteral("clavier")));
-    EXPECT_TRUE(boxes[0].contains(QStringLiteral("réservé la touche Tab")));
+    ASSERT_EQ(f.errorBoxes().size(), 1);
+    EXPECT_TRUE(f.errorBoxes()[0].startsWith(QStringLiteral("Echec de l'assertion")));
+    EXPECT_TRUE(f.errorBoxes()[0].contains(QStringLiteral("clavier")));
+    EXPECT_TRUE(f.errorBoxes()[0].contains(QStringLiteral("réservé la touche Tab")));
     EXPECT_FALSE(Running());
     EXPECT_TRUE(form->cbPick->isChecked()); // keeps the look the press gave it
     EXPECT_TRUE(form->slMask->isHidden());
@@ -395,7 +385,7 @@ TEST_F(PickSession, AStartThatCannotTakeTheKeysShowsTheErrorAndChangesNothing) {
     Start();
     EXPECT_TRUE(Running());
     EXPECT_TRUE(form->cbPick->isChecked());
-    EXPECT_EQ(boxes.size(), 1);
+    EXPECT_EQ(f.errorBoxes().size(), 1);
 }
 
 TEST_F(PickSession, TheFrameFollowsTheZoneSize) {

@@ -1,23 +1,22 @@
 // Keys seen while another program held the whole keyboard: that program got them too, so the
 // session acts on them as usual and says so on the message line.
-#include "picker/PickSession.h"
+#include "TestForm.h"
 
 #include "platform/fake/FakeKeyCapture.h"
 #include "platform/fake/FakeScreenSource.h"
 #include "widgets/ColorArea.h"
 #include "widgets/ColorButton.h"
 #include "widgets/CornerButton.h"
-#include "window/TintaroMain.h"
 
 #include <QFontMetrics>
 #include <QLabel>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 using namespace tintaro;
+using tintaro::test::TestForm;
 using Key = KeyCapture::Key;
 
 namespace {
@@ -35,19 +34,15 @@ protected:
     void SetUp() override { Make(); }
 
     void Make() {
-        form.reset();
-        form = std::make_unique<TTintaroMain>(dir.filePath(QStringLiteral("t.ini")));
         QImage desktop(200, 150, QImage::Format_RGB32);
         for (int y = 0; y < desktop.height(); ++y)
             for (int x = 0; x < desktop.width(); ++x)
                 desktop.setPixel(x, y, At(x, y));
-        auto s = std::make_unique<FakeScreenSource>(desktop);
-        auto k = std::make_unique<FakeKeyCapture>();
-        screen = s.get();
-        keys = k.get();
-        form->pickSession().setPlatform(*form, std::move(s), std::move(k));
+        f.setDesktop(desktop);
+        form = &f.open();
+        screen = f.screen();
+        keys = f.keys();
         form->resize(588, 468);
-        form->show();
         form->SetMainColor(Before, true);
         screen->setPointerPosition(QPointF(50, 60));
         form->cbPick->click();
@@ -58,8 +53,8 @@ protected:
     void Point(int x, int y) { screen->setPointerPosition(QPointF(x, y)); }
     TAlphaColor Main() const { return form->mainColor(); }
 
-    QTemporaryDir dir;
-    std::unique_ptr<TTintaroMain> form;
+    TestForm f;
+    TTintaroMain* form = nullptr;
     FakeScreenSource* screen = nullptr;
     FakeKeyCapture* keys = nullptr;
 };

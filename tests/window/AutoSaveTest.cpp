@@ -1,16 +1,15 @@
 // The settings are written about a second after each change, without waiting for the window
 // to close; a pick session's ticks never write, and what the session leaves is written once
 // it has ended.
-#include "FormFixture.h"
+#include "TestForm.h"
 
-#include "picker/PickSession.h"
 #include "platform/fake/FakeKeyCapture.h"
-#include "platform/fake/FakeScreenSource.h"
 #include "widgets/CornerButton.h"
 
 #include <sys/stat.h>
 
 using namespace tintaro;
+using namespace tintaro::test;
 
 namespace {
 // The file's identity: a save replaces it with a new file.
@@ -22,13 +21,10 @@ ino_t inodeOf(const QString& path) {
 
 TEST_F(FormTest, ChangesAreWrittenSoonButNeverDuringAPick) {
     writeIni("[Colors]\nMain=123456\n");
-    TTintaroMain& form = open();
     QImage desktop(64, 64, QImage::Format_RGB32);
     desktop.fill(QColor(0x33, 0x66, 0x99));
-    auto keys = std::make_unique<FakeKeyCapture>();
-    FakeKeyCapture* k = keys.get();
-    form.pickSession().setPlatform(form, std::make_unique<FakeScreenSource>(desktop),
-                                   std::move(keys));
+    setDesktop(desktop);
+    TTintaroMain& form = open();
 
     QTest::mouseClick(form.cbSwap, Qt::LeftButton);
     ASSERT_FALSE(form.isRgbMode());
@@ -41,7 +37,7 @@ TEST_F(FormTest, ChangesAreWrittenSoonButNeverDuringAPick) {
     QTest::qWait(2500); // 25 ticks, the main colour taken from the screen
     EXPECT_EQ(form.mainColor(), 0xFF336699u);
     EXPECT_EQ(inodeOf(iniPath()), before) << "written during the pick";
-    ASSERT_TRUE(k->press(KeyCapture::Key::Return));
+    ASSERT_TRUE(keys()->press(KeyCapture::Key::Return));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form.pickRunning(); }, 1000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return readIni().contains("Main=336699"); }, 3000));
 }

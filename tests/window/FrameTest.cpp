@@ -1,4 +1,4 @@
-#include "FormFixture.h"
+#include "TestForm.h"
 
 #include "widgets/ScaledLayout.h"
 #include "widgets/Shape.h"
@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 
 using namespace tintaro;
+using namespace tintaro::test;
 
 namespace {
 void press(QWidget* w, QPoint at, Qt::KeyboardModifiers mods,

@@ -1,4 +1,4 @@
-#include "FormFixture.h"
+#include "TestForm.h"
 
 #include "widgets/ArrowSpinBox.h"
 #include "widgets/Badge.h"
@@ -12,6 +12,7 @@
 #include <QLabel>
 
 using namespace tintaro;
+using namespace tintaro::test;
 
 namespace {
 struct Views {

@@ -1,7 +1,7 @@
 // The keyboard while a panel is open: the focus stays among the panel's own controls (none
 // under the veil can be reached or typed into), and Escape closes the panel as its own way
 // of closing does.
-#include "FormFixture.h"
+#include "TestForm.h"
 
 #include "widgets/ColorEdit.h"
 #include "widgets/CornerButton.h"
@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+
+using tintaro::test::FormTest;
 
 namespace {
 

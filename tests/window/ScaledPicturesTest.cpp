@@ -1,12 +1,14 @@
 // The corner buttons' pictures and the options' check-box and radio indicators grow and
 // shrink with the window, as the texts do.
-#include "FormFixture.h"
+#include "TestForm.h"
 
 #include "../widgets/PaintedWidgetProbe.h"
 #include "widgets/CornerButton.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
+
+using tintaro::test::FormTest;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Settings files that are broken, huge or cannot be written: the window starts on sound
 // values, and closing loses nothing that was there.
-#include "FormFixture.h"
+#include "TestForm.h"
 
 #include "core/Settings.h"
 #include "widgets/ColorButton.h"
@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 
 using namespace tintaro;
+using namespace tintaro::test;
 
 namespace {
 QByteArray randomBytes(int n, quint32 seed) {
@@ -79,22 +80,17 @@ TEST_F(FormTest, SettingsThatCannotBeWrittenBeepAndLeaveTheOldFile) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
     closeForm();
     setrlimit(RLIMIT_FSIZE, &saved);
-    EXPECT_EQ(m_beeps, 1);
+    EXPECT_EQ(beeps(), 1);
     EXPECT_EQ(readIni(), old);
-    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files),
-              QStringList{QStringLiteral("tintaro.ini")});
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{QStringLiteral("tintaro.ini")});
 
     // The folder is gone by the time the window closes.
-    QTemporaryDir gone;
-    const QString path = gone.filePath(QStringLiteral("tintaro.ini"));
-    {
-        TTintaroMain lost(path);
-        lost.beep = [this] { ++m_beeps; };
-        ASSERT_TRUE(gone.remove());
-        lost.close();
-    }
-    EXPECT_EQ(m_beeps, 2);
-    EXPECT_FALSE(QFile::exists(path));
+    TestForm gone;
+    gone.open();
+    ASSERT_TRUE(QDir(gone.folder()).removeRecursively());
+    gone.closeForm();
+    EXPECT_EQ(gone.beeps(), 1);
+    EXPECT_FALSE(QFile::exists(gone.iniPath()));
 }
 
 // A hand-edited option text longer than its field: cut to the field's length from the start,

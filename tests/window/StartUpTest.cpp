@@ -1,4 +1,4 @@
-#include "FormFixture.h"
+#include "TestForm.h"
 
 #include "core/Settings.h"
 #include "widgets/Badge.h"
@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 
 using namespace tintaro;
+using namespace tintaro::test;
 
 TEST_F(FormTest, FirstStartTakesTheDefaults) {
     TTintaroMain& form = open();
@@ -110,7 +111,7 @@ TEST_F(FormTest, UnwritableSettingsBeepAndKeepTheOldFile) {
     EXPECT_EQ(form.mainColor(), 0xFF123456u);
     form.SetMainColor(0xFF654321u, true);
     closeForm();
-    EXPECT_EQ(m_beeps, 1);
+    EXPECT_EQ(beeps(), 1);
     EXPECT_EQ(readIni(), QByteArray("[Colors]\nMain=123456\n"));
 }
 

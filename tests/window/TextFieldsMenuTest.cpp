@@ -1,6 +1,6 @@
 // The fields' menu opened as a user opens it, and text pasted with the editing keys: neither
 // applies a typed text; only Enter does, and leaving the field drops it.
-#include "FormFixture.h"
+#include "TestForm.h"
 
 #include "widgets/ColorEdit.h"
 #include "widgets/Glow.h"
@@ -11,6 +11,7 @@
 #include <QMenu>
 
 using namespace tintaro;
+using namespace tintaro::test;
 
 namespace {
 

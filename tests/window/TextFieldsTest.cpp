@@ -1,4 +1,4 @@
-#include "FormFixture.h"
+#include "TestForm.h"
 
 #include "widgets/ColorEdit.h"
 #include "widgets/Glow.h"
@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 using namespace tintaro;
+using namespace tintaro::test;
 
 namespace {
 // Replaces the field's text as a user would and confirms it with Enter.

@@ -1,6 +1,6 @@
 // Every text of the window fits its box at the smallest, the default and a large window, in
 // both modes, with no panel and with each panel open: measured with the fonts installed here.
-#include "FormFixture.h"
+#include "TestForm.h"
 
 #include "widgets/ColorEdit.h"
 #include "widgets/CornerButton.h"
@@ -18,6 +18,7 @@
 #include <sstream>
 
 using namespace tintaro;
+using namespace tintaro::test;
 
 namespace {
 

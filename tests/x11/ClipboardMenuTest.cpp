@@ -2,18 +2,17 @@
 // that own the clipboard on a real X server: one that answers, with a short text or a long one
 // sent in pieces, one that never answers, and one that stops answering half-way.
 #include "ClipboardOwner.h"
+#include "TestForm.h"
 #include "X11Support.h"
 
 #include "widgets/ColorButton.h"
 #include "widgets/ColorEdit.h"
-#include "window/TintaroMain.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -24,6 +23,7 @@
 namespace {
 
 using tintaro::TAlphaColor;
+using tintaro::test::TestForm;
 
 const QString incompatible = QStringLiteral("Donnée incompatible dans le presse-papier");
 constexpr TAlphaColor start = 0xFF123456;
@@ -45,10 +45,7 @@ protected:
     void SetUp() override {
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
             << "run through scripts/with-xvfb";
-        m_form = std::make_unique<TTintaroMain>(m_dir.filePath(QStringLiteral("t.ini")));
-        m_form->move(400, 300);
-        m_form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
+        m_form = &m_window.open(QPoint(400, 300));
         m_form->SetMainColor(start, true);
     }
 
@@ -83,8 +80,8 @@ protected:
         return clock.elapsed();
     }
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<TTintaroMain> m_form;
+    TestForm m_window{TestForm::Platform::Real};
+    TTintaroMain* m_form = nullptr;
 };
 
 // A program that never answers, or stops half-way through a long text: the menus open at once,

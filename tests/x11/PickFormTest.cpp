@@ -1,14 +1,13 @@
 // The window's pick session on a real X server: the colour taken from a known picture on the
 // root window, and the six keys taken from the focused window of another client and given back.
+#include "TestForm.h"
 #include "X11Support.h"
 #include "XClient.h"
 
 #include "widgets/ColorButton.h"
 #include "widgets/CornerButton.h"
-#include "window/TintaroMain.h"
 
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -18,6 +17,7 @@
 namespace {
 
 using tintaro::TAlphaColor;
+using tintaro::test::TestForm;
 
 constexpr int screenWidth = 1920;
 constexpr int screenHeight = 1080;
@@ -41,11 +41,7 @@ protected:
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
             << "run through scripts/with-xvfb";
         ASSERT_TRUE(s_painted) << "could not paint the root window";
-        m_form = std::make_unique<TTintaroMain>(m_dir.filePath(QStringLiteral("t.ini")));
-        m_form->criticalBox = [this](const QString& text) { m_boxes << text; };
-        m_form->move(400, 300);
-        m_form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
+        m_form = &m_window.open(QPoint(400, 300));
         m_form->SetMainColor(before, true);
         ASSERT_TRUE(m_other.connected());
         ASSERT_TRUE(m_other.openFocusedWindow(otherWindow));
@@ -81,10 +77,9 @@ protected:
 
     static inline std::unique_ptr<XClient> s_painter;
     static inline bool s_painted = false;
-    QTemporaryDir m_dir;
+    TestForm m_window{TestForm::Platform::Real};
     XClient m_other;
-    std::unique_ptr<TTintaroMain> m_form;
-    QStringList m_boxes;
+    TTintaroMain* m_form = nullptr;
 };
 
 TEST_F(X11Pick, TheColourTakenIsThePixelUnderThePointer) {
@@ -93,7 +88,8 @@ TEST_F(X11Pick, TheColourTakenIsThePixelUnderThePointer) {
                              {0, 540},   {r, 540},    {960, b},  {1, 1},   {r - 1, b - 1},
                              {300, 200}, {1700, 900}, {7, 1000}, {1913, 6}};
     m_form->cbPick->click();
-    ASSERT_TRUE(m_form->pickRunning()) << m_boxes.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(m_form->pickRunning())
+        << m_window.errorBoxes().join(QLatin1Char('\n')).toStdString();
     for (const QPoint& p : points) {
         SCOPED_TRACE(testing::Message() << p.x() << "," << p.y());
         ASSERT_TRUE(pointAt(p.x(), p.y()));
@@ -120,7 +116,8 @@ TEST_F(X11Pick, TheSixKeysReachTheSessionAndComeBackAfterIt) {
         SetUp();
         ASSERT_TRUE(pointAt(at.x(), at.y()));
         m_form->cbPick->click();
-        ASSERT_TRUE(m_form->pickRunning()) << m_boxes.join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(m_form->pickRunning())
+            << m_window.errorBoxes().join(QLatin1Char('\n')).toStdString();
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_form->mainColor() == sampled; }, 3000));
         const std::string key = c.key;
         const std::function<bool()> acted = [&]() -> bool {
@@ -152,8 +149,8 @@ TEST_F(X11Pick, AKeyHeldByAnotherClientGivesTheErrorAndNoSession) {
     ASSERT_TRUE(m_other.grabKey(space, 0));
     m_form->cbPick->click();
     m_other.ungrabKey(space, 0);
-    ASSERT_EQ(m_boxes.size(), 1);
-    EXPECT_TRUE(m_boxes[0].startsWith(QStringLiteral("Echec de l'assertion")));
+    ASSERT_EQ(m_window.errorBoxes().size(), 1);
+    EXPECT_TRUE(m_window.errorBoxes()[0].startsWith(QStringLiteral("Echec de l'assertion")));
     EXPECT_FALSE(m_form->pickRunning());
     EXPECT_EQ(m_form->mainColor(), before);
     EXPECT_TRUE(tabReachesTheFocusedWindow()); // nothing was left taken

@@ -1,10 +1,10 @@
 // Dragging the window by its title bar on a real X server, under a window manager (openbox,
 // started on the test's display and stopped after it) and without one: the left button alone
 // moves the window; with Ctrl, or as the second press of a double-click, it does not.
+#include "TestForm.h"
 #include "X11Support.h"
 
 #include "widgets/Shape.h"
-#include "window/TintaroMain.h"
 
 #include <QProcess>
 #include <QStyleHints>
@@ -19,6 +19,8 @@
 #include <ostream>
 
 namespace {
+
+using tintaro::test::TestForm;
 
 // The window manager that runs the window, or no window manager at all.
 class Openbox {
@@ -139,11 +141,8 @@ TEST_P(X11WindowDrag, LeftButtonAloneMovesTheWindow) {
         ASSERT_TRUE(wm->start()) << "openbox did not start (scripts/install-deps test)";
         QTest::qWait(200); // Qt reads what the window manager supports
     }
-    QTemporaryDir dir;
-    TTintaroMain form(dir.filePath(QStringLiteral("t.ini")));
-    form.move(400, 300);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    TestForm window(TestForm::Platform::Real);
+    TTintaroMain& form = window.open(QPoint(400, 300));
     QTest::qWait(200);
     const QPoint start = form.geometry().topLeft();
     const QPoint grab = form.rTitleBar->mapToGlobal(QPoint(form.rTitleBar->width() / 3, 8));

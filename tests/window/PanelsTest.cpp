@@ -1,10 +1,13 @@
 // The options and About panels: opening and closing through the real buttons and clicks,
 // the separator checks of "Ok", and the option controls as the stored settings.
-#include "FormFixture.h"
+#include "FormData.h"
+#include "TestForm.h"
 
 #include "core/BuildInfo.h"
 #include "core/FrenchDate.h"
 #include "widgets/ColorArea.h"
+#include "widgets/ColorButton.h"
+#include "widgets/ColorEdit.h"
 #include "widgets/CornerButton.h"
 #include "widgets/Glow.h"
 #include "widgets/Shape.h"
@@ -12,10 +15,11 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
-using namespace fixture;
+using namespace tintaro::test;
 
 namespace {
 bool glowsRed(QWidget* control) {
@@ -23,20 +27,20 @@ bool glowsRed(QWidget* control) {
     return glow && glow->isError();
 }
 
-bool veilOpen(const Form& f) {
-    return f.w->rBevelAbout->hitTest() && f.w->rBevelAbout->fill() == QColor::fromRgba(0x80E0E0E0);
+bool veilOpen(const TestForm& f) {
+    return f->rBevelAbout->hitTest() && f->rBevelAbout->fill() == QColor::fromRgba(0x80E0E0E0);
 }
-bool veilClosed(const Form& f) {
-    return !f.w->rBevelAbout->hitTest() && f.w->rBevelAbout->fill().alpha() == 0;
+bool veilClosed(const TestForm& f) {
+    return !f->rBevelAbout->hitTest() && f->rBevelAbout->fill().alpha() == 0;
 }
 
 // A panel not built yet is closed.
-bool isOpen(const Form& f, const QWidget* panel) {
-    return panel && panel->isVisibleTo(f.w.get());
+bool isOpen(const TestForm& f, const QWidget* panel) {
+    return panel && panel->isVisibleTo(&f.form());
 }
 
-void click(Form& f, QPoint inWindow) {
-    QTest::mouseClick(f.w->windowHandle(), Qt::LeftButton, {}, inWindow);
+void click(TestForm& f, QPoint inWindow) {
+    QTest::mouseClick(f->windowHandle(), Qt::LeftButton, {}, inWindow);
 }
 } // namespace
 
@@ -59,82 +63,79 @@ TEST(OptionsPanel, OkChecksTheSeparators) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Form f;
-        ASSERT_TRUE(f.show());
+        TestForm f(tintaro::Settings{});
         // Start from all four marked wrong: an accepted field must lose its red glow.
-        f.w->cbOptionsClick();
-        for (QLineEdit* ed : {f.w->optRGBSep, f.w->optHSLSep, f.w->optRGBHSep})
+        f->cbOptionsClick();
+        for (QLineEdit* ed : {f->optRGBSep, f->optHSLSep, f->optRGBHSep})
             ed->clear();
-        f.w->optRGBHZeros->setChecked(false);
-        f.w->cbOk->click();
-        ASSERT_TRUE(glowsRed(f.w->optRGBHZeros));
+        f->optRGBHZeros->setChecked(false);
+        f->cbOk->click();
+        ASSERT_TRUE(glowsRed(f->optRGBHZeros));
 
-        f.w->optRGBSep->setText(QString::fromUtf8(c.rgbSep));
-        f.w->optHSLSep->setText(QString::fromUtf8(c.hslSep));
-        f.w->optRGBHSep->setText(QString::fromUtf8(c.hexSep));
-        f.w->optRGBHZeros->setChecked(c.hexZeros);
+        f->optRGBSep->setText(QString::fromUtf8(c.rgbSep));
+        f->optHSLSep->setText(QString::fromUtf8(c.hslSep));
+        f->optRGBHSep->setText(QString::fromUtf8(c.hexSep));
+        f->optRGBHZeros->setChecked(c.hexZeros);
         // An empty palette separator and odd prefixes are never refused.
-        f.w->optPaletteSep->clear();
-        f.w->optRGBHeader->setText(QStringLiteral("%%\\x"));
-        f.w->cbOk->click();
-        EXPECT_EQ(f.w->pnOptions->isVisible(), !c.accepted);
+        f->optPaletteSep->clear();
+        f->optRGBHeader->setText(QStringLiteral("%%\\x"));
+        f->cbOk->click();
+        EXPECT_EQ(f->pnOptions->isVisible(), !c.accepted);
         EXPECT_EQ(c.accepted ? veilClosed(f) : veilOpen(f), true);
-        EXPECT_EQ(f.w->message(), c.accepted ? QString() : QStringLiteral("Options invalides"));
-        EXPECT_EQ(glowsRed(f.w->optRGBSep), c.redRgb);
-        EXPECT_EQ(glowsRed(f.w->optHSLSep), c.redHsl);
-        EXPECT_EQ(glowsRed(f.w->optRGBHSep), c.redHex);
-        EXPECT_EQ(glowsRed(f.w->optRGBHZeros), c.redHexZeros);
+        EXPECT_EQ(f->message(), c.accepted ? QString() : QStringLiteral("Options invalides"));
+        EXPECT_EQ(glowsRed(f->optRGBSep), c.redRgb);
+        EXPECT_EQ(glowsRed(f->optHSLSep), c.redHsl);
+        EXPECT_EQ(glowsRed(f->optRGBHSep), c.redHex);
+        EXPECT_EQ(glowsRed(f->optRGBHZeros), c.redHexZeros);
     }
 }
 
 TEST(OptionsPanel, OpensFromItsButtonAndKeepsThePointerOffTheControlsBelow) {
-    Form f(Saved({}, Orange));
-    ASSERT_TRUE(f.show());
-    click(f, f.centreOf(f.w->cbOptions));
-    EXPECT_TRUE(f.w->pnOptions->isVisible());
+    TestForm f(Saved({}, Orange));
+    click(f, f.centreOf(f->cbOptions));
+    EXPECT_TRUE(f->pnOptions->isVisible());
     EXPECT_TRUE(veilOpen(f));
     // A double-click on the main colour area beside the panel reaches the veil, not the area.
-    const QPoint besidePanel = f.at(f.w->rMainColor, QPoint(10, f.w->rMainColor->height() - 10));
-    QTest::mouseDClick(f.w->windowHandle(), Qt::LeftButton, {}, besidePanel);
+    const QPoint besidePanel = f.at(f->rMainColor, QPoint(10, f->rMainColor->height() - 10));
+    QTest::mouseDClick(f->windowHandle(), Qt::LeftButton, {}, besidePanel);
     EXPECT_EQ(f.slot(1), Black);
     // A click on the veil leaves the options open; "?" does nothing either.
     click(f, besidePanel);
-    click(f, f.centreOf(f.w->rAbout));
-    EXPECT_TRUE(f.w->pnOptions->isVisible());
-    EXPECT_FALSE(isOpen(f, f.w->pnAbout));
+    click(f, f.centreOf(f->rAbout));
+    EXPECT_TRUE(f->pnOptions->isVisible());
+    EXPECT_FALSE(isOpen(f, f->pnAbout));
     // The panel's own controls take the pointer.
-    click(f, f.centreOf(f.w->optHSLUnits));
-    EXPECT_TRUE(f.w->optHSLUnits->isChecked());
-    click(f, f.centreOf(f.w->cbOk));
-    EXPECT_FALSE(f.w->pnOptions->isVisible());
+    click(f, f.centreOf(f->optHSLUnits));
+    EXPECT_TRUE(f->optHSLUnits->isChecked());
+    click(f, f.centreOf(f->cbOk));
+    EXPECT_FALSE(f->pnOptions->isVisible());
     EXPECT_TRUE(veilClosed(f));
-    QTest::mouseDClick(f.w->windowHandle(), Qt::LeftButton, {}, besidePanel);
+    QTest::mouseDClick(f->windowHandle(), Qt::LeftButton, {}, besidePanel);
     EXPECT_EQ(f.slot(1), Orange);
 }
 
 TEST(OptionsPanel, FieldsTakeSixCharactersAndSelectThemOnFocus) {
-    Form f;
-    ASSERT_TRUE(f.show());
-    f.w->cbOptionsClick();
-    f.w->optRGBFooter->setText(QStringLiteral("1234567"));
-    EXPECT_EQ(f.w->optRGBFooter->text(), QStringLiteral("123456"));
-    click(f, f.centreOf(f.w->optRGBFooter));
+    TestForm f(tintaro::Settings{});
+    f->cbOptionsClick();
+    f->optRGBFooter->setText(QStringLiteral("1234567"));
+    EXPECT_EQ(f->optRGBFooter->text(), QStringLiteral("123456"));
+    click(f, f.centreOf(f->optRGBFooter));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(f.w->optRGBFooter->hasFocus());
-    EXPECT_EQ(f.w->optRGBFooter->selectedText(), QStringLiteral("123456"));
+    EXPECT_TRUE(f->optRGBFooter->hasFocus());
+    EXPECT_EQ(f->optRGBFooter->selectedText(), QStringLiteral("123456"));
     // The help line shows backslashes, not control characters.
-    EXPECT_EQ(f.w->loptHelp->text(), QStringLiteral("\\t : tabulation,  \\r : retour ligne"));
+    EXPECT_EQ(f->loptHelp->text(), QStringLiteral("\\t : tabulation,  \\r : retour ligne"));
 }
 
 TEST(OptionsPanel, TabOrderRunsRowByRowThenTheBoxes) {
-    Form f;
-    f.w->buildOptionsPanel();
-    const QList<QWidget*> order = {f.w->optRGBHeader,     f.w->optRGBHHeader, f.w->optHSLHeader,
-                                   f.w->optPaletteHeader, f.w->optRGBSep,     f.w->optRGBHSep,
-                                   f.w->optHSLSep,        f.w->optPaletteSep, f.w->optRGBFooter,
-                                   f.w->optRGBHFooter,    f.w->optHSLFooter,  f.w->optPaletteFooter,
-                                   f.w->optRGBZeros,      f.w->optRGBHZeros,  f.w->optHSLZeros,
-                                   f.w->optPaletteVoid,   f.w->optHSLUnits};
+    TestForm f(tintaro::Settings{});
+    f->buildOptionsPanel();
+    const QList<QWidget*> order = {f->optRGBHeader,     f->optRGBHHeader, f->optHSLHeader,
+                                   f->optPaletteHeader, f->optRGBSep,     f->optRGBHSep,
+                                   f->optHSLSep,        f->optPaletteSep, f->optRGBFooter,
+                                   f->optRGBHFooter,    f->optHSLFooter,  f->optPaletteFooter,
+                                   f->optRGBZeros,      f->optRGBHZeros,  f->optHSLZeros,
+                                   f->optPaletteVoid,   f->optHSLUnits};
     for (int i = 0; i + 1 < order.size(); ++i)
         EXPECT_EQ(order[i]->nextInFocusChain(), order[i + 1]) << i;
 }
@@ -149,30 +150,30 @@ TEST(OptionsPanel, ControlsAreTheStoredSettings) {
     saved.paletteSep = "|";
     saved.paletteVoid = false;
     saved.zoom29 = true;
-    Form f(saved);
+    TestForm f(saved);
     // Built only when first opened; until then the stored options are used as they are.
-    EXPECT_EQ(f.w->pnOptions, nullptr);
-    EXPECT_TRUE(f.w->zoom29());
-    f.w->cbOptionsClick();
-    ASSERT_NE(f.w->pnOptions, nullptr);
-    EXPECT_EQ(f.w->optRGBHeader->text(), QStringLiteral("rgb("));
-    EXPECT_EQ(f.w->optRGBSep->text(), QStringLiteral("\\t"));
-    EXPECT_TRUE(f.w->optRGBZeros->isChecked());
-    EXPECT_FALSE(f.w->optRGBHZeros->isChecked());
-    EXPECT_EQ(f.w->optHSLFooter->text(), QStringLiteral(")"));
-    EXPECT_EQ(f.w->optPaletteSep->text(), QStringLiteral("|"));
-    EXPECT_FALSE(f.w->optPaletteVoid->isChecked());
-    EXPECT_TRUE(f.w->optZoom29_25->isChecked());
-    EXPECT_FALSE(f.w->optZoom15_13->isChecked());
-    EXPECT_TRUE(f.w->zoom29());
-    EXPECT_FALSE(f.w->optHSLUnits->isChecked());
+    EXPECT_EQ(f->pnOptions, nullptr);
+    EXPECT_TRUE(f->zoom29());
+    f->cbOptionsClick();
+    ASSERT_NE(f->pnOptions, nullptr);
+    EXPECT_EQ(f->optRGBHeader->text(), QStringLiteral("rgb("));
+    EXPECT_EQ(f->optRGBSep->text(), QStringLiteral("\\t"));
+    EXPECT_TRUE(f->optRGBZeros->isChecked());
+    EXPECT_FALSE(f->optRGBHZeros->isChecked());
+    EXPECT_EQ(f->optHSLFooter->text(), QStringLiteral(")"));
+    EXPECT_EQ(f->optPaletteSep->text(), QStringLiteral("|"));
+    EXPECT_FALSE(f->optPaletteVoid->isChecked());
+    EXPECT_TRUE(f->optZoom29_25->isChecked());
+    EXPECT_FALSE(f->optZoom15_13->isChecked());
+    EXPECT_TRUE(f->zoom29());
+    EXPECT_FALSE(f->optHSLUnits->isChecked());
 
     // Saved as the controls hold them, even options that "Ok" would refuse.
-    f.w->optRGBSep->clear();
-    f.w->optHSLHeader->setText(QStringLiteral("\\r%"));
-    f.w->optHSLUnits->setChecked(true);
-    f.w->optZoom15_13->setChecked(true);
-    EXPECT_FALSE(f.w->zoom29());
+    f->optRGBSep->clear();
+    f->optHSLHeader->setText(QStringLiteral("\\r%"));
+    f->optHSLUnits->setChecked(true);
+    f->optZoom15_13->setChecked(true);
+    EXPECT_FALSE(f->zoom29());
     const tintaro::Settings after = f.closeAndLoad();
     EXPECT_EQ(after.rgbSep, "");
     EXPECT_EQ(after.hslHeader, "\\r%");
@@ -181,10 +182,10 @@ TEST(OptionsPanel, ControlsAreTheStoredSettings) {
     EXPECT_FALSE(after.zoom29);
 
     // Units are not kept: unchecked at the next start.
-    f.start();
-    f.w->buildOptionsPanel();
-    EXPECT_FALSE(f.w->optHSLUnits->isChecked());
-    EXPECT_EQ(f.w->optHSLHeader->text(), QStringLiteral("\\r%"));
+    f.open();
+    f->buildOptionsPanel();
+    EXPECT_FALSE(f->optHSLUnits->isChecked());
+    EXPECT_EQ(f->optHSLHeader->text(), QStringLiteral("\\r%"));
 }
 
 TEST(OptionsPanel, NeverOpenedKeepsAndUsesTheStoredOptions) {
@@ -198,16 +199,15 @@ TEST(OptionsPanel, NeverOpenedKeepsAndUsesTheStoredOptions) {
     saved.paletteHeader = "[";
     saved.paletteVoid = true;
     saved.zoom29 = true;
-    Form f(saved);
-    ASSERT_TRUE(f.show());
-    f.w->pmPalettePopup(f.w->Palette[1]);
-    f.w->mnCopyRGB->trigger();
+    TestForm f(saved);
+    f->pmPalettePopup(f->Palette[1]);
+    f->mnCopyRGB->trigger();
     EXPECT_EQ(clipboardText(), QStringLiteral("rgb(255;128;000)"));
-    f.w->mnCopyHSL->trigger();
+    f->mnCopyHSL->trigger();
     EXPECT_EQ(clipboardText(), QStringLiteral("30/100/50"));
-    f.w->mnCopyPalette->trigger();
+    f->mnCopyPalette->trigger();
     EXPECT_EQ(clipboardText(), QStringLiteral("[rgb(255;128;000)"));
-    EXPECT_EQ(f.w->pnOptions, nullptr);
+    EXPECT_EQ(f->pnOptions, nullptr);
 
     // Written back as read: only the window's place differs.
     tintaro::Settings after = f.closeAndLoad();
@@ -235,32 +235,31 @@ TEST(AboutPanel, OpensAndClosesByTheRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Form f;
-        ASSERT_TRUE(f.show());
-        click(f, f.centreOf(f.w->rAbout));
-        ASSERT_TRUE(f.w->pnAbout->isVisible());
+        TestForm f(tintaro::Settings{});
+        click(f, f.centreOf(f->rAbout));
+        ASSERT_TRUE(f->pnAbout->isVisible());
         EXPECT_TRUE(veilOpen(f));
-        const QPoint at = c.second == Help          ? f.centreOf(f.w->rAbout)
-                          : c.second == Title       ? f.centreOf(f.w->lTitle)
-                          : c.second == Description ? f.centreOf(f.w->Desc)
-                          : c.second == Icon        ? f.centreOf(f.w->rAboutIcon)
+        const QPoint at = c.second == Help          ? f.centreOf(f->rAbout)
+                          : c.second == Title       ? f.centreOf(f->lTitle)
+                          : c.second == Description ? f.centreOf(f->Desc)
+                          : c.second == Icon        ? f.centreOf(f->rAboutIcon)
                           : c.second == Link
-                              ? f.centreOf(f.w->lLink)
-                              : f.at(f.w->rMainColor, QPoint(10, f.w->rMainColor->height() - 10));
+                              ? f.centreOf(f->lLink)
+                              : f.at(f->rMainColor, QPoint(10, f->rMainColor->height() - 10));
         click(f, at);
-        EXPECT_EQ(f.w->pnAbout->isVisible(), c.stillOpen);
+        EXPECT_EQ(f->pnAbout->isVisible(), c.stillOpen);
         EXPECT_EQ(c.stillOpen ? veilOpen(f) : veilClosed(f), true);
-        ASSERT_EQ(f.opened.size(), c.pagesOpened);
+        ASSERT_EQ(f.openedUrls().size(), c.pagesOpened);
         if (c.pagesOpened) {
-            EXPECT_EQ(f.opened.front(), QUrl(QString::fromLatin1(tintaro::build::HomePage)));
+            EXPECT_EQ(f.openedUrls().front(), QUrl(QString::fromLatin1(tintaro::build::HomePage)));
         }
     }
 }
 
 TEST(AboutPanel, InformationRebuiltWithFiveLinesAtEachOpening) {
-    Form f;
-    f.w->rAboutClick();
-    const QString first = f.w->lInfo->text();
+    TestForm f(tintaro::Settings{});
+    f->rAboutClick();
+    const QString first = f->lInfo->text();
     const QStringList lines = first.split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[0], QStringLiteral("Utilitaire gratuit"));
@@ -278,21 +277,21 @@ TEST(AboutPanel, InformationRebuiltWithFiveLinesAtEachOpening) {
     EXPECT_TRUE(
         lines[3].endsWith(QLatin1Char(' ') + QLatin1String(tintaro::build::ReleaseDate, 4)));
     EXPECT_FALSE(lines[4].isEmpty());
-    f.w->rAboutClick();
-    f.w->lInfo->setText(QStringLiteral("x"));
-    f.w->rAboutClick();
-    EXPECT_EQ(f.w->lInfo->text(), first);
-    EXPECT_EQ(f.w->lLink->text(), QString::fromLatin1(tintaro::build::HomePage));
+    f->rAboutClick();
+    f->lInfo->setText(QStringLiteral("x"));
+    f->rAboutClick();
+    EXPECT_EQ(f->lInfo->text(), first);
+    EXPECT_EQ(f->lLink->text(), QString::fromLatin1(tintaro::build::HomePage));
 }
 
 TEST(AboutPanel, NeverOpensOverTheOptions) {
     // The panels follow their rules also while the window is not shown.
-    Form f;
-    f.w->cbOptionsClick();
-    f.w->rAboutClick();
-    EXPECT_FALSE(isOpen(f, f.w->pnAbout));
-    EXPECT_TRUE(f.w->pnOptions->isVisibleTo(f.w.get()));
-    f.w->rBevelAboutClick();
-    EXPECT_TRUE(f.w->pnOptions->isVisibleTo(f.w.get()));
+    TestForm f(tintaro::Settings{});
+    f->cbOptionsClick();
+    f->rAboutClick();
+    EXPECT_FALSE(isOpen(f, f->pnAbout));
+    EXPECT_TRUE(f->pnOptions->isVisibleTo(&f.form()));
+    f->rBevelAboutClick();
+    EXPECT_TRUE(f->pnOptions->isVisibleTo(&f.form()));
     EXPECT_TRUE(veilOpen(f));
 }

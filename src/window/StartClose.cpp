@@ -129,7 +129,7 @@ protected:
         case QEvent::MouseButtonRelease:
         case QEvent::KeyRelease:
         case QEvent::Wheel:
-            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == m_window)
+            if (watched->isWidgetType() && isOurs(static_cast<QWidget*>(watched)))
                 m_timer->start();
             break;
         case QEvent::Move:
@@ -144,6 +144,14 @@ protected:
     }
 
 private:
+    // The window itself or any widget of it, its menus (windows of their own) included.
+    bool isOurs(const QWidget* w) const {
+        for (; w; w = w->parentWidget())
+            if (w == m_window)
+                return true;
+        return false;
+    }
+
     QWidget* m_window;
     QTimer* m_timer;
 };

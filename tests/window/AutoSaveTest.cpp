@@ -4,7 +4,10 @@
 #include "TestForm.h"
 
 #include "platform/fake/FakeKeyCapture.h"
+#include "widgets/ColorButton.h"
 #include "widgets/CornerButton.h"
+
+#include <QMenu>
 
 #include <sys/stat.h>
 
@@ -40,4 +43,20 @@ TEST_F(FormTest, ChangesAreWrittenSoonButNeverDuringAPick) {
     ASSERT_TRUE(keys()->press(KeyCapture::Key::Return));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form.pickRunning(); }, 1000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return readIni().contains("Main=336699"); }, 3000));
+}
+
+// A change chosen in a menu, a window of its own, is written as soon as one made in the window.
+TEST_F(FormTest, AChangeFromAMenuIsWrittenSoon) {
+    writeIni("[Colors]\nMain=123456\nPalette=112233,\n");
+    TTintaroMain& form = open();
+    QTest::qWait(1500); // whatever the window's showing wrote, it is written by now
+    ASSERT_TRUE(readIni().contains("112233"));
+    form.pmPalettePopup(form.Palette[1]);
+    form.pmPalette->popup(form.Palette[1]->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.pmPalette));
+    ASSERT_TRUE(form.mnEmpty->isEnabled());
+    QTest::mouseClick(form.pmPalette, Qt::LeftButton, {},
+                      form.pmPalette->actionGeometry(form.mnEmpty).center());
+    ASSERT_EQ(form.Palette[1]->color(), EmptyColor);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !readIni().contains("112233"); }, 3000));
 }

@@ -1,0 +1,48 @@
+#pragma once
+// Everything the window shows and keeps, as plain data: the main colour and its HSL view, the
+// nine palette slots and the mixer, the message line, the clipboard options and the capture
+// size, and the pick session's part. The window draws from it and never reads a control to
+// know it; the rules that change it are the core's functions beside each part.
+
+#include "core/Color.h"
+#include "core/ColorText.h"
+
+#include <array>
+#include <string>
+
+namespace tintaro {
+
+// The main colour as the editor shows it.
+struct MainColorState {
+    TAlphaColor color = 0xFFABCDEF;
+    bool isRGB = true;
+    // The HSL sliders' fractions: kept apart from the colour, since a grey or black has no hue
+    // or saturation of its own and the sliders keep their places.
+    float h = 0, s = 0, l = 0;
+};
+
+// The nine slots and the mixer.
+struct PaletteState {
+    std::array<TAlphaColor, 9> slots{EmptyColor, EmptyColor, EmptyColor, EmptyColor, EmptyColor,
+                                     EmptyColor, EmptyColor, EmptyColor, EmptyColor}; // slot 1 first
+    int mixerSlot = 0;        // the mixer's end slot, 1..9; 0 when the mixer is off
+    TAlphaColor blend = 0;    // the mixer's colour under the pointer; 0 before the first move
+};
+
+// The pick session's part.
+struct PickState {
+    bool running = false;
+    TAlphaColor saveMainColor = 0; // the colour an Escape goes back to
+    bool fixedPick = false;        // Space froze the zone
+};
+
+struct TintaroState {
+    MainColorState main;
+    PaletteState palette;
+    std::string message; // the message line; empty when it shows nothing
+    ClipboardOptions clipboard;
+    bool zoom29 = false; // the 29 x 25 capture size; 15 x 13 otherwise
+    PickState pick;
+};
+
+} // namespace tintaro

@@ -32,10 +32,11 @@ QSize TTintaroMain::SizeRule(QSize proposed) {
 }
 
 QString TTintaroMain::message() const {
-    return lMessage->text();
+    return QString::fromStdString(m_state.message);
 }
 
 void TTintaroMain::setMessage(const QString& text) {
+    m_state.message = text.toStdString();
     lMessage->setText(text);
 }
 

@@ -3,6 +3,7 @@
 #include "core/Color.h"
 #include "core/ColorText.h"
 #include "core/Settings.h"
+#include "core/TintaroState.h"
 
 #include <QPointer>
 #include <QString>
@@ -82,6 +83,8 @@ public:
     tintaro::TAlphaColor mainColor() const;
     bool isRgbMode() const { return IsRGB; }
     QString message() const;
+    // Everything the window shows and keeps; the controls are drawn from it.
+    const tintaro::TintaroState& state() const { return m_state; }
 
     // Controls, public so the tests drive the real widgets.
     ScaledLayout* slResize = nullptr;
@@ -311,6 +314,7 @@ private:
     class QTimer* m_saveTimer = nullptr;
     tintaro::Settings m_written; // what the file holds since the last automatic save
 
+    tintaro::TintaroState m_state;
     std::string m_settingsPath; // bytes, as the system names the file
     bool IsRGB = false;
     bool Updating = false;

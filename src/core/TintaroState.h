@@ -23,10 +23,11 @@ struct MainColorState {
 
 // The nine slots and the mixer.
 struct PaletteState {
-    std::array<TAlphaColor, 9> slots{EmptyColor, EmptyColor, EmptyColor, EmptyColor, EmptyColor,
-                                     EmptyColor, EmptyColor, EmptyColor, EmptyColor}; // slot 1 first
-    int mixerSlot = 0;        // the mixer's end slot, 1..9; 0 when the mixer is off
-    TAlphaColor blend = 0;    // the mixer's colour under the pointer; 0 before the first move
+    std::array<TAlphaColor, 9> colors{
+        EmptyColor, EmptyColor, EmptyColor, EmptyColor, EmptyColor,
+        EmptyColor, EmptyColor, EmptyColor, EmptyColor}; // slot 1 first
+    int mixerSlot = 0;     // the mixer's end slot, 1..9; 0 when the mixer is off
+    TAlphaColor blend = 0; // the mixer's colour under the pointer; 0 before the first move
 };
 
 // The pick session's part.

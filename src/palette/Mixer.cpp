@@ -17,6 +17,7 @@ void TTintaroMain::SetMixerSlot(int Tag) {
         rMainColor->setGradientStart(rMainColor->fillColor());
         rPaletteNum2->setVisible(true);
     }
+    m_state.palette.mixerSlot = Tag;
     rPaletteNum2->setNumber(Tag);
     rMainColor->setGradientEnd(Palette[Tag]->color());
 }
@@ -25,6 +26,7 @@ void TTintaroMain::rPaletteNum2DblClick() {
     setMessage({});
     rMainColor->setFillKind(ColorArea::FillKind::Solid);
     rPaletteNum2->setVisible(false);
+    m_state.palette.mixerSlot = 0;
     rPaletteNum2->setNumber(0);
 }
 

@@ -139,7 +139,7 @@ void TTintaroMain::mnReplaceClick() {
     if (!m_menuSlot)
         return;
     setMessage({});
-    m_menuSlot->setColor(rMainColor->fillColor());
+    setSlotColor(m_menuSlot->tag(), rMainColor->fillColor());
     SetPaletteNum(m_menuSlot->color() == EmptyColor ? 0 : m_menuSlot->tag());
 }
 
@@ -147,7 +147,7 @@ void TTintaroMain::mnDeleteClick() {
     if (!m_menuSlot)
         return;
     setMessage({});
-    m_menuSlot->setColor(EmptyColor);
+    setSlotColor(m_menuSlot->tag(), EmptyColor);
     const int tag = m_menuSlot->tag();
     if (tag == rPaletteNum->number()) {
         SetPaletteNum(0);
@@ -163,7 +163,7 @@ void TTintaroMain::mnDeleteClick() {
 
 void TTintaroMain::mnEmptyClick() {
     for (int n = 1; n <= 9; ++n)
-        Palette[n]->setColor(EmptyColor);
+        setSlotColor(n, EmptyColor);
     SetPaletteNum(0);
     rPaletteNum2DblClick();
 }

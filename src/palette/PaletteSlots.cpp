@@ -18,6 +18,11 @@ std::array<TAlphaColor, 9> TTintaroMain::paletteColors() const {
     return colors;
 }
 
+void TTintaroMain::setSlotColor(int Slot, TAlphaColor Color) {
+    m_state.palette.colors[std::size_t(Slot - 1)] = Color;
+    Palette[Slot]->setColor(Color);
+}
+
 bool TTintaroMain::ApplyColorToSlot(TAlphaColor Value, ColorButton* Slot) {
     if (!Slot)
         return false;
@@ -33,7 +38,7 @@ bool TTintaroMain::ApplyColorToSlot(TAlphaColor Value, ColorButton* Slot) {
         SetPaletteNum(target);
     else if (target == rPaletteNum2->number())
         rMainColor->setGradientEnd(Value);
-    Slot->setColor(Value);
+    setSlotColor(Slot->tag(), Value);
     return true;
 }
 
@@ -56,7 +61,7 @@ void TTintaroMain::AddToPalette(TAlphaColor Color) {
         setMessage(QStringLiteral("Plus de place dans la palette"));
         return;
     }
-    free->setColor(Color);
+    setSlotColor(free->tag(), Color);
     setMessage({});
     if (rMainColor->fillColor() == Color)
         SetPaletteNum(free->tag());

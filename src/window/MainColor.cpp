@@ -34,6 +34,7 @@ void TTintaroMain::SetMainColor(TAlphaColor Value, bool UpdateTracks) {
         SetErrorGlow(edHex, false);
         SetErrorGlow(edDec, false);
     }
+    m_state.main.color = Value;
     if (Value != rMainColor->fillColor()) {
         rMainColor->setFillColor(Value);
         int slot = 0;
@@ -49,7 +50,7 @@ void TTintaroMain::SetMainColor(TAlphaColor Value, bool UpdateTracks) {
             rMainColor->setGradientStart(Value);
     }
     edHex->setProgramText(qs(HexText(Value)));
-    if (IsRGB) {
+    if (m_state.main.isRGB) {
         if (UpdateTracks) {
             tbRed->setValue(255 - RedOf(Value));
             tbGreen->setValue(255 - GreenOf(Value));
@@ -96,14 +97,14 @@ void TTintaroMain::SetErrorGlow(QWidget* Control, bool IsError) {
 }
 
 void TTintaroMain::cbSwapClick() {
-    IsRGB = !IsRGB;
+    m_state.main.isRGB = !m_state.main.isRGB;
     for (TrackBar* t : {tbRed, tbGreen, tbBlue})
-        t->setVisible(IsRGB);
+        t->setVisible(m_state.main.isRGB);
     for (TrackBar* t : {tbHue, tbSaturation, tbLightness})
-        t->setVisible(!IsRGB);
+        t->setVisible(!m_state.main.isRGB);
     Updating = true;
     QString filter = QStringLiteral("0123456789 ,");
-    if (IsRGB) {
+    if (m_state.main.isRGB) {
         edDec->setFilter(filter);
         lRgbHsl->setText(QStringLiteral("RGB"));
         cbSwap->setText(QStringLiteral("➜ HSL"));
@@ -124,7 +125,7 @@ void TTintaroMain::tbTracking(TrackBar* Sender) {
     if (Updating)
         return;
     TAlphaColor C = rMainColor->fillColor();
-    if (IsRGB) {
+    if (m_state.main.isRGB) {
         const TAlphaColor v = std::uint8_t(255 - RoundHalfEven(Sender->value()));
         if (Sender == tbRed)
             C = (C & 0xFF00FFFFu) | (v << 16);
@@ -153,7 +154,7 @@ void TTintaroMain::tbTracking(TrackBar* Sender) {
 void TTintaroMain::sbChange(ArrowSpinBox* box, TrackBar* rgbTrack, TrackBar* hslTrack) {
     if (Updating)
         return;
-    if (IsRGB)
+    if (m_state.main.isRGB)
         rgbTrack->setValue(255 - box->value());
     else
         hslTrack->setValue(box->value());

@@ -76,9 +76,9 @@ void TTintaroMain::FormCreate() {
     setGeometry(frame);
 
     for (int n = 1; n <= 9; ++n)
-        Palette[n]->setColor(s.palette[n - 1]);
+        setSlotColor(n, s.palette[n - 1]);
     SetMainColor(s.mainColor, true);
-    IsRGB = !s.isRGB;
+    m_state.main.isRGB = !s.isRGB;
     cbSwapClick();
     if (s.gradient > 0 && s.gradient < 10 &&
         rMainColor->fillColor() != Palette[s.gradient]->color())
@@ -97,7 +97,7 @@ tintaro::Settings TTintaroMain::currentSettings() const {
         s.palette[n - 1] = Palette[n]->color();
     // Written only while the mixer is on: otherwise the file keeps the slot of an earlier run.
     s.gradient = rPaletteNum2->number();
-    s.isRGB = IsRGB;
+    s.isRGB = m_state.main.isRGB;
     saveOptions(s);
     return s;
 }

@@ -22,7 +22,7 @@ void TTintaroMain::edChange(ColorEdit* Sender) {
     if (Updating)
         return;
     if (Sender->hasFocus()) {
-        const bool ok = ApplyColorText(Sender->text(), Sender == edHex, IsRGB, Sender);
+        const bool ok = ApplyColorText(Sender->text(), Sender == edHex, m_state.main.isRGB, Sender);
         SetErrorGlow(Sender, !ok);
     } else {
         RefreshFromMainColor();
@@ -45,7 +45,7 @@ void TTintaroMain::pmEditPopup(ColorEdit* Sender) {
 void TTintaroMain::mnEdCopyClick() {
     if (!m_editMenuField)
         return;
-    ApplyColorText(m_editMenuField->text(), m_editMenuField == edHex, IsRGB, nullptr);
+    ApplyColorText(m_editMenuField->text(), m_editMenuField == edHex, m_state.main.isRGB, nullptr);
 }
 
 void TTintaroMain::mnEdPasteClick() {
@@ -53,7 +53,7 @@ void TTintaroMain::mnEdPasteClick() {
         return;
     const QString T = ReadClipboardText();
     if (!T.isEmpty())
-        ApplyColorText(T, m_editMenuField == edHex, IsRGB, m_editMenuField);
+        ApplyColorText(T, m_editMenuField == edHex, m_state.main.isRGB, m_editMenuField);
 }
 
 void TTintaroMain::mnEdDeleteClick() {

@@ -81,8 +81,10 @@ public:
     static QSize SizeRule(QSize proposed);
 
     tintaro::TAlphaColor mainColor() const;
-    bool isRgbMode() const { return IsRGB; }
+    bool isRgbMode() const { return m_state.main.isRGB; }
     QString message() const;
+    // Shows text on the message line; empty clears it.
+    void setMessage(const QString& text);
     // Everything the window shows and keeps; the controls are drawn from it.
     const tintaro::TintaroState& state() const { return m_state; }
 
@@ -290,9 +292,10 @@ private:
     bool titleBarDrag(QMouseEvent* event);
     void sbChange(ArrowSpinBox* box, TrackBar* rgbTrack, TrackBar* hslTrack);
     tintaro::ClipboardOptions clipboardOptions() const;
-    void setMessage(const QString& text);
     std::array<tintaro::TAlphaColor, 9> paletteColors() const;
     bool ApplyColorToSlot(tintaro::TAlphaColor Value, ColorButton* Slot);
+    // Slot 1..9 takes Color, in the state and on its button.
+    void setSlotColor(int Slot, tintaro::TAlphaColor Color);
     // The outside world's parts the window calls (Outside); empty ones are the system's.
     std::function<void()> beep;
     std::function<void(const QUrl&)> openUrl;
@@ -316,7 +319,6 @@ private:
 
     tintaro::TintaroState m_state;
     std::string m_settingsPath; // bytes, as the system names the file
-    bool IsRGB = false;
     bool Updating = false;
     float MainH = 0, MainS = 0, MainL = 0;
     tintaro::TAlphaColor GradientColor = 0;

@@ -83,7 +83,7 @@ TEST(PaletteMenu, EnablingFollowsSlotMainColourMixerAndClipboard) {
 
 TEST(PaletteMenu, CopiesTheSlotInTheFormatsOfTheOptionControls) {
     TestForm f(Saved({Orange}));
-    f->lMessage->setText(QStringLiteral("x"));
+    f->setMessage(QStringLiteral("x"));
     struct Case {
         int slot;
         QAction* item;
@@ -196,7 +196,7 @@ TEST(PaletteMenu, PasteIntoASlot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestForm f(c.saved);
-        f->lMessage->setText(QStringLiteral("x"));
+        f->setMessage(QStringLiteral("x"));
         setClipboardText(c.clipboard);
         f->pmPalettePopup(f->Palette[c.target]);
         if (c.picture) // changed after the menu opened
@@ -220,7 +220,7 @@ TEST(PaletteMenu, ReplacePutsTheMainColourInTheSlot) {
     };
     for (const Case& c : {Case{Orange, Orange, 3}, Case{Black, Black, 0}}) {
         TestForm f(Saved({Red, Black, Green}, c.main));
-        f->lMessage->setText(QStringLiteral("x"));
+        f->setMessage(QStringLiteral("x"));
         f->pmPalettePopup(f->Palette[3]);
         ASSERT_TRUE(f->mnReplace->isEnabled());
         f->mnReplace->trigger();
@@ -251,7 +251,7 @@ TEST(PaletteMenu, DeleteAndTheMixer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestForm f(c.saved);
-        f->lMessage->setText(QStringLiteral("x"));
+        f->setMessage(QStringLiteral("x"));
         f->pmPalettePopup(f->Palette[c.target]);
         f->mnDelete->trigger();
         EXPECT_EQ(f.slot(c.target), Black);
@@ -281,7 +281,7 @@ TEST(PaletteMenu, DeleteOnTheMainColoursSlotLeavesTheMixerAlone) {
 TEST(PaletteMenu, EmptyThePaletteClearsBadgeAndMixer) {
     TestForm f(Saved({Red, Green, Blue}, Green, 3));
     ASSERT_EQ(f->rPaletteNum2->number(), 3);
-    f->lMessage->setText(QStringLiteral("x"));
+    f->setMessage(QStringLiteral("x"));
     f->pmPalettePopup(f->Palette[7]);
     f->mnEmpty->trigger();
     for (int n = 1; n <= 9; ++n)
@@ -297,7 +297,7 @@ TEST(PaletteMenu, EmptyThePaletteClearsBadgeAndMixer) {
 
 TEST(PaletteMenu, AddToMixerMovesOnlyTheEndAndTheNumber) {
     TestForm f(Saved({Red, Green}, Orange));
-    f->lMessage->setText(QStringLiteral("x"));
+    f->setMessage(QStringLiteral("x"));
     f->pmPalettePopup(f->Palette[1]);
     f->mnAddGradient->trigger();
     EXPECT_EQ(f->rPaletteNum2->number(), 1);

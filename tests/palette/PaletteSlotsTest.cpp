@@ -43,7 +43,7 @@ TEST(PaletteSlots, AddToPalette) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestForm f(c.saved);
-        f->lMessage->setText(QStringLiteral("x"));
+        f->setMessage(QStringLiteral("x"));
         f->AddToPalette(c.added);
         for (int n = 1; n <= 9; ++n) {
             EXPECT_EQ(f.slot(n), n == c.filled ? c.added : c.saved.palette[n - 1]) << n;
@@ -140,7 +140,7 @@ TEST(PaletteSlots, DoubleClickMakesTheSlotTheMainColour) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestForm f(c.saved);
-        f->lMessage->setText(QStringLiteral("x"));
+        f->setMessage(QStringLiteral("x"));
         QTest::mouseDClick(f->windowHandle(), Qt::LeftButton, {}, f.centreOf(f->Palette[c.slot]));
         EXPECT_EQ(f->mainColor(), c.mainAfter);
         if (!c.message.isEmpty()) {

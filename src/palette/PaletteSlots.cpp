@@ -18,6 +18,14 @@ std::array<TAlphaColor, 9> TTintaroMain::paletteColors() const {
     return colors;
 }
 
+void TTintaroMain::drawPalette() {
+    const TAlphaColor main = m_state.main.color;
+    // The badge names the slot that holds the main colour; black is never a slot's colour.
+    SetPaletteNum(main == EmptyColor ? 0 : PaletteSlotOf(m_state.palette.colors, main));
+    if (m_state.palette.mixerSlot != 0)
+        rMainColor->setGradientStart(main);
+}
+
 void TTintaroMain::setSlotColor(int Slot, TAlphaColor Color) {
     m_state.palette.colors[std::size_t(Slot - 1)] = Color;
     Palette[Slot]->setColor(Color);

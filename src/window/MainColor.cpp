@@ -37,17 +37,7 @@ void TTintaroMain::SetMainColor(TAlphaColor Value, bool UpdateTracks) {
     m_state.main.color = Value;
     if (Value != rMainColor->fillColor()) {
         rMainColor->setFillColor(Value);
-        int slot = 0;
-        if (Value != EmptyColor) {
-            for (int n = 1; n <= 9; ++n)
-                if (Palette[n]->color() == Value) {
-                    slot = n;
-                    break;
-                }
-        }
-        SetPaletteNum(slot);
-        if (rPaletteNum2->number() != 0)
-            rMainColor->setGradientStart(Value);
+        drawPalette();
     }
     edHex->setProgramText(qs(HexText(Value)));
     if (m_state.main.isRGB) {

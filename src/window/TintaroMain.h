@@ -294,6 +294,9 @@ private:
     tintaro::ClipboardOptions clipboardOptions() const;
     std::array<tintaro::TAlphaColor, 9> paletteColors() const;
     bool ApplyColorToSlot(tintaro::TAlphaColor Value, ColorButton* Slot);
+    // Draws the palette's part of the state: the badge of the main colour's slot and the
+    // mixer's start colour.
+    void drawPalette();
     // Slot 1..9 takes Color, in the state and on its button.
     void setSlotColor(int Slot, tintaro::TAlphaColor Color);
     // The outside world's parts the window calls (Outside); empty ones are the system's.

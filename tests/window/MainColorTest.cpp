@@ -135,9 +135,10 @@ TEST_F(FormTest, SwitchingModesKeepsTheColour) {
 
 TEST_F(FormTest, BadgeFollowsTheMainColour) {
     TTintaroMain& f = open();
-    f.Palette[4]->setColor(0xFF112233u);
+    f.AddToPalette(0xFF445566u);
+    f.AddToPalette(0xFF112233u);
     f.SetMainColor(0xFF112233u, true);
-    EXPECT_EQ(f.rPaletteNum->number(), 4);
+    EXPECT_EQ(f.rPaletteNum->number(), 2);
     // The same colour again touches neither badge nor mixer, but rewrites the views.
     f.SetPaletteNum(0);
     f.edHex->setText(QStringLiteral("00"));

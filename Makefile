@@ -1,11 +1,11 @@
-# Tintaro: make run | make test | make bench | make fuzz
+# Tintaro: make run | make test | make test-dev | make bench | make fuzz
 # The builds are the presets of CMakePresets.json: dev (build/), san (build-san/), bench
 # (build-bench/); each compiles through ccache when it is installed.
 FUZZ_SECONDS ?= 60
 SMOKE_SECONDS ?= 5
 export CTEST_OUTPUT_ON_FAILURE := 1
 
-.PHONY: all build run test bench fuzz clean
+.PHONY: all build run test test-dev bench fuzz clean
 
 all: build
 
@@ -17,14 +17,21 @@ build:
 run: build
 	@build/tintaro
 
-# The sanitizer build (clang: ASan + UBSan + leaks) runs the tests once more, the package
-# checks aside, with a short smoke of every fuzz target; then the normal build runs every
-# test, ending on ctest's summary.
+# The sanitizer build (clang: ASan + UBSan + leaks) runs every test, the package checks
+# aside, with a short smoke of every fuzz target; then the program as shipped (g++, optimised)
+# runs the tests labelled `shipped`: the arithmetic's exactness, the real program's checks and
+# the package, ending on ctest's summary. `make test-dev` runs every test with g++ as well.
 test:
 	@scripts/install-deps build test fuzz
 	@cmake --preset san -DTINTARO_FUZZ_SMOKE_SECONDS=$(SMOKE_SECONDS) >/dev/null
 	@cmake --build --preset san
 	@ctest --preset san --progress
+	@cmake --preset dev >/dev/null
+	@cmake --build --preset shipped
+	@ctest --preset shipped
+
+test-dev:
+	@scripts/install-deps build test
 	@cmake --preset dev >/dev/null
 	@cmake --build --preset dev
 	@ctest --preset dev

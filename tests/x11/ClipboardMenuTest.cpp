@@ -162,7 +162,7 @@ TEST_F(X11ClipboardMenus, AnOwnerThatAnswersIsPasted) {
         if (c.pieceSize > 0) {
             EXPECT_EQ(owner.finishedTransfers(), 2);
         }
-        m_form->mnDelete->trigger(); // the next case pastes into an empty slot again
+        m_form->mnDeleteClick(); // the next case pastes into an empty slot again
         m_form->SetMainColor(start, true);
     }
 }

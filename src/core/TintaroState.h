@@ -28,6 +28,9 @@ struct PaletteState {
         EmptyColor, EmptyColor, EmptyColor, EmptyColor}; // slot 1 first
     int mixerSlot = 0;     // the mixer's end slot, 1..9; 0 when the mixer is off
     TAlphaColor blend = 0; // the mixer's colour under the pointer; 0 before the first move
+    // The gradient's end colour: the slot's colour when the mixer is set on it, then changed
+    // only by a delete or a paste on that slot (a blend still reads the slot itself).
+    TAlphaColor mixerEnd = EmptyColor;
 };
 
 // The pick session's part.

@@ -1,7 +1,7 @@
 // The mixer: the main colour area as a gradient from the main colour to one palette slot.
 #include "window/TintaroMain.h"
 
-#include "core/MixerBlend.h"
+#include "core/PaletteRules.h"
 #include "widgets/Badge.h"
 #include "widgets/Callout.h"
 #include "widgets/ColorArea.h"
@@ -11,28 +11,16 @@
 using namespace tintaro;
 
 void TTintaroMain::SetMixerSlot(int Tag) {
-    setMessage({});
-    if (rPaletteNum2->number() == 0) {
-        rMainColor->setFillKind(ColorArea::FillKind::Gradient);
-        rMainColor->setGradientStart(rMainColor->fillColor());
-        rPaletteNum2->setVisible(true);
-    }
-    m_state.palette.mixerSlot = Tag;
-    rPaletteNum2->setNumber(Tag);
-    rMainColor->setGradientEnd(Palette[Tag]->color());
+    showPaletteOutcome(tintaro::SetMixerSlot(m_state, Tag));
 }
 
 void TTintaroMain::rPaletteNum2DblClick() {
-    setMessage({});
-    rMainColor->setFillKind(ColorArea::FillKind::Solid);
-    rPaletteNum2->setVisible(false);
-    m_state.palette.mixerSlot = 0;
-    rPaletteNum2->setNumber(0);
+    showPaletteOutcome(MixerOff(m_state));
 }
 
 void TTintaroMain::rMainColorMouseMove(QPointF Pos, qreal Width) {
-    const int slot = rPaletteNum2->number();
-    if (slot == 0)
+    const std::optional<TAlphaColor> blend = MixerBlendAt(m_state, float(Pos.x()), float(Width));
+    if (!blend)
         return;
     // The bubble's right edge, where its pointer is, stands 2 units left of the mouse and
     // its top 8 units above it, in the window's design units.
@@ -43,21 +31,13 @@ void TTintaroMain::rMainColorMouseMove(QPointF Pos, qreal Width) {
     slResize->place(crInfo,
                     QRectF(area.x() + Pos.x() * toDesignX - 112, area.y() + Pos.y() * toDesignY - 8,
                            bubble.width(), bubble.height()));
-    GradientColor =
-        BlendAt(rMainColor->fillColor(), Palette[slot]->color(), float(Pos.x()), float(Width));
-    ShowColorInfo(GradientColor);
+    ShowColorInfo(*blend);
 }
 
 void TTintaroMain::rMainColorDblClick() {
     if (pickRunning())
         return;
-    if (rPaletteNum2->number() != 0) {
-        // A blend is always opaque; before the first pointer move there is none yet, and
-        // the nothing that stands for it is refused like black instead of being stored.
-        AddToPalette(GradientColor | EmptyColor);
-    } else {
-        AddToPalette(rMainColor->fillColor());
-    }
+    showPaletteOutcome(AreaDoubleClick(m_state));
 }
 
 void TTintaroMain::rMainColorMouseEnter() {
@@ -65,7 +45,7 @@ void TTintaroMain::rMainColorMouseEnter() {
         PickMouseEnter();
         return;
     }
-    if (rPaletteNum2->number() != 0) {
+    if (m_state.palette.mixerSlot != 0) {
         crInfo->show();
         crInfo->raise();
     }
@@ -76,6 +56,6 @@ void TTintaroMain::rMainColorMouseLeave() {
         PickMouseLeave();
         return;
     }
-    if (rPaletteNum2->number() != 0)
+    if (m_state.palette.mixerSlot != 0)
         crInfo->hide();
 }

@@ -3,7 +3,7 @@
 #include "window/TintaroMain.h"
 
 #include "core/ColorText.h"
-#include "widgets/Badge.h"
+#include "core/PaletteRules.h"
 #include "widgets/ColorArea.h"
 #include "widgets/ColorButton.h"
 #include "widgets/ScaledLayout.h"
@@ -93,82 +93,55 @@ void TTintaroMain::BuildPaletteMenu() {
 }
 
 void TTintaroMain::pmPalettePopup(ColorButton* Sender) {
-    m_menuSlot = Sender;
-    const TAlphaColor main = rMainColor->fillColor();
-    const bool mixerSlot = rPaletteNum2->number() == Sender->tag();
-    mnDelete->setEnabled(Sender->color() != EmptyColor);
-    mnReplace->setEnabled(rPaletteNum->number() == 0 && !mixerSlot);
-    mnAddGradient->setEnabled(Sender->color() != main && !mixerSlot);
-    mnEmpty->setEnabled(false);
-    for (int n = 1; n <= 9; ++n)
-        if (Palette[n]->color() != EmptyColor) {
-            mnEmpty->setEnabled(true);
-            break;
-        }
-    const bool text = ClipboardHasText();
+    m_menuSlot = Sender->tag();
+    const PaletteMenuItems items = PaletteMenuFor(m_state, m_menuSlot, ClipboardHasText());
+    mnDelete->setEnabled(items.remove);
+    mnReplace->setEnabled(items.replace);
+    mnAddGradient->setEnabled(items.addToMixer);
+    mnEmpty->setEnabled(items.empty);
     for (QAction* paste : {mnPasteRGB, mnPasteRGBH, mnPasteHSL})
-        paste->setEnabled(text);
+        paste->setEnabled(items.paste);
 }
 
 void TTintaroMain::mnCopyClick(QAction* Sender) {
-    if (!m_menuSlot)
+    if (m_menuSlot == 0)
         return;
     const int form = formOf(Sender);
     setMessage({});
     QGuiApplication::clipboard()->setText(QString::fromStdString(
-        BuildColorText(m_menuSlot->color(), isHexForm(form), isRgbForm(form), clipboardOptions())));
+        BuildColorText(m_state.palette.colors[std::size_t(m_menuSlot - 1)], isHexForm(form),
+                       isRgbForm(form), clipboardOptions())));
 }
 
 void TTintaroMain::mnCopyPaletteClick(QAction* Sender) {
     setMessage({});
     QGuiApplication::clipboard()->setText(QString::fromStdString(
-        PaletteText(paletteColors(), isHexForm(formOf(Sender)), clipboardOptions())));
+        PaletteText(m_state.palette.colors, isHexForm(formOf(Sender)), clipboardOptions())));
 }
 
 void TTintaroMain::mnPasteClick(QAction* Sender) {
-    if (!m_menuSlot)
+    if (m_menuSlot == 0)
         return;
     const QString text = ReadClipboardText();
     if (text.isEmpty())
         return;
     const int form = formOf(Sender);
-    ApplyColorText(text, isHexForm(form), isRgbForm(form), m_menuSlot);
+    ApplyColorText(text, isHexForm(form), isRgbForm(form), Palette[m_menuSlot]);
 }
 
 void TTintaroMain::mnReplaceClick() {
-    if (!m_menuSlot)
-        return;
-    setMessage({});
-    setSlotColor(m_menuSlot->tag(), rMainColor->fillColor());
-    SetPaletteNum(m_menuSlot->color() == EmptyColor ? 0 : m_menuSlot->tag());
+    showPaletteOutcome(ReplaceSlot(m_state, m_menuSlot));
 }
 
 void TTintaroMain::mnDeleteClick() {
-    if (!m_menuSlot)
-        return;
-    setMessage({});
-    setSlotColor(m_menuSlot->tag(), EmptyColor);
-    const int tag = m_menuSlot->tag();
-    if (tag == rPaletteNum->number()) {
-        SetPaletteNum(0);
-    } else if (tag == rPaletteNum2->number()) {
-        // The mixer stays on the emptied slot and blends with black, unless black is the
-        // main colour too: then there is nothing left to blend.
-        if (rMainColor->fillColor() == EmptyColor)
-            rPaletteNum2DblClick();
-        else
-            rMainColor->setGradientEnd(EmptyColor);
-    }
+    showPaletteOutcome(DeleteSlot(m_state, m_menuSlot));
 }
 
 void TTintaroMain::mnEmptyClick() {
-    for (int n = 1; n <= 9; ++n)
-        setSlotColor(n, EmptyColor);
-    SetPaletteNum(0);
-    rPaletteNum2DblClick();
+    showPaletteOutcome(EmptyPalette(m_state));
 }
 
 void TTintaroMain::mnAddGradientClick() {
-    if (m_menuSlot)
-        SetMixerSlot(m_menuSlot->tag());
+    if (m_menuSlot != 0)
+        SetMixerSlot(m_menuSlot);
 }

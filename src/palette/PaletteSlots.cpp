@@ -1,8 +1,8 @@
-// The palette's nine colors.
+// The palette's nine colors: each handler applies the palette's rule to the state, then draws.
 #include "window/TintaroMain.h"
 
-#include "core/ColorReader.h"
 #include "core/ColorText.h"
+#include "core/PaletteRules.h"
 #include "widgets/Badge.h"
 #include "widgets/Callout.h"
 #include "widgets/ColorArea.h"
@@ -11,68 +11,47 @@
 
 using namespace tintaro;
 
-std::array<TAlphaColor, 9> TTintaroMain::paletteColors() const {
-    std::array<TAlphaColor, 9> colors{};
+void TTintaroMain::drawPalette() {
+    const PaletteState& palette = m_state.palette;
     for (int n = 1; n <= 9; ++n)
-        colors[n - 1] = Palette[n]->color();
-    return colors;
+        Palette[n]->setColor(palette.colors[std::size_t(n - 1)]);
+    SetPaletteNum(MainColorSlot(m_state));
+    rPaletteNum2->setNumber(palette.mixerSlot);
+    rMainColor->setGradientStart(m_state.main.color);
+    rMainColor->setGradientEnd(palette.mixerEnd);
+    // A pick session has the area and hides the mixer's badge until it ends.
+    if (!pickRunning()) {
+        rPaletteNum2->setVisible(palette.mixerSlot != 0);
+        rMainColor->setFillKind(palette.mixerSlot != 0 ? ColorArea::FillKind::Gradient
+                                                       : ColorArea::FillKind::Solid);
+    }
 }
 
-void TTintaroMain::drawPalette() {
-    const TAlphaColor main = m_state.main.color;
-    // The badge names the slot that holds the main colour; black is never a slot's colour.
-    SetPaletteNum(main == EmptyColor ? 0 : PaletteSlotOf(m_state.palette.colors, main));
-    if (m_state.palette.mixerSlot != 0)
-        rMainColor->setGradientStart(main);
+void TTintaroMain::showPaletteOutcome(const PaletteOutcome& Outcome) {
+    if (Outcome.change == MessageChange::Show)
+        setMessage(QString::fromStdString(Outcome.message));
+    else if (Outcome.change == MessageChange::Clear)
+        setMessage({});
+    drawPalette();
+    if (Outcome.mainColor)
+        SetMainColor(*Outcome.mainColor, true);
 }
 
 void TTintaroMain::setSlotColor(int Slot, TAlphaColor Color) {
     m_state.palette.colors[std::size_t(Slot - 1)] = Color;
-    Palette[Slot]->setColor(Color);
+    drawPalette();
 }
 
 bool TTintaroMain::ApplyColorToSlot(TAlphaColor Value, ColorButton* Slot) {
     if (!Slot)
         return false;
-    const int same = PaletteSlotOf(paletteColors(), Value);
-    if (same != 0) {
-        setMessage(QString::fromStdString(DuplicateColorMessage(same)));
-        return false;
-    }
-    const int target = Slot->tag();
-    if (target == rPaletteNum->number())
-        SetPaletteNum(0);
-    else if (Value == rMainColor->fillColor())
-        SetPaletteNum(target);
-    else if (target == rPaletteNum2->number())
-        rMainColor->setGradientEnd(Value);
-    setSlotColor(Slot->tag(), Value);
-    return true;
+    const PaletteOutcome outcome = tintaro::ApplyColorToSlot(m_state, Slot->tag(), Value);
+    showPaletteOutcome(outcome);
+    return outcome.applied;
 }
 
 void TTintaroMain::AddToPalette(TAlphaColor Color) {
-    if (Color == EmptyColor) {
-        setMessage(QStringLiteral("Couleur noire pas affectable à la palette"));
-        return;
-    }
-    // The whole palette is searched for the colour before the first empty slot is taken.
-    ColorButton* free = nullptr;
-    for (int n = 1; n <= 9; ++n) {
-        if (Palette[n]->color() == Color) {
-            setMessage(QString::fromStdString(DuplicateColorMessage(n)));
-            return;
-        }
-        if (!free && Palette[n]->color() == EmptyColor)
-            free = Palette[n];
-    }
-    if (!free) {
-        setMessage(QStringLiteral("Plus de place dans la palette"));
-        return;
-    }
-    setSlotColor(free->tag(), Color);
-    setMessage({});
-    if (rMainColor->fillColor() == Color)
-        SetPaletteNum(free->tag());
+    showPaletteOutcome(tintaro::AddToPalette(m_state, Color));
 }
 
 void TTintaroMain::ShowColorInfo(TAlphaColor Color) {
@@ -83,7 +62,7 @@ void TTintaroMain::ShowColorInfo(TAlphaColor Color) {
 }
 
 void TTintaroMain::PaletteMouseEnter(ColorButton* Sender) {
-    ShowColorInfo(Sender->color());
+    ShowColorInfo(m_state.palette.colors[std::size_t(Sender->tag() - 1)]);
     const QRectF button = slResize->designRect(Sender);
     const QRectF at = slResize->designRect(crInfo);
     slResize->place(crInfo, QRectF(button.x() - 100, 50, at.width(), at.height()));
@@ -96,10 +75,5 @@ void TTintaroMain::PaletteMouseLeave(ColorButton*) {
 }
 
 void TTintaroMain::PaletteDblClick(ColorButton* Sender) {
-    if (Sender->tag() == rPaletteNum->number())
-        setMessage(QStringLiteral("Couleur déjà affectée"));
-    else if (Sender->tag() == rPaletteNum2->number())
-        setMessage(QStringLiteral("Couleur du mélangeur"));
-    else
-        SetMainColor(Sender->color(), true);
+    showPaletteOutcome(SlotDoubleClick(m_state, Sender->tag()));
 }

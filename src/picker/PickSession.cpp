@@ -330,7 +330,7 @@ void TTintaroMain::StopPick() {
     slMask->setVisible(false);
     slMaskP->setVisible(false);
     rCenter->setVisible(false);
-    if (rPaletteNum2->number() != 0) {
+    if (m_state.palette.mixerSlot != 0) {
         rMainColor->setFillKind(ColorArea::FillKind::Gradient);
         rPaletteNum2->setVisible(true);
     } else {

@@ -96,7 +96,7 @@ tintaro::Settings TTintaroMain::currentSettings() const {
     for (int n = 1; n <= 9; ++n)
         s.palette[n - 1] = Palette[n]->color();
     // Written only while the mixer is on: otherwise the file keeps the slot of an earlier run.
-    s.gradient = rPaletteNum2->number();
+    s.gradient = m_state.palette.mixerSlot;
     s.isRGB = m_state.main.isRGB;
     saveOptions(s);
     return s;

@@ -32,6 +32,7 @@ class ColorButton;
 class ColorEdit;
 class CornerButton;
 class KeyCapture;
+struct PaletteOutcome;
 class ScaledLayout;
 class ScreenSource;
 class Shape;
@@ -292,11 +293,12 @@ private:
     bool titleBarDrag(QMouseEvent* event);
     void sbChange(ArrowSpinBox* box, TrackBar* rgbTrack, TrackBar* hslTrack);
     tintaro::ClipboardOptions clipboardOptions() const;
-    std::array<tintaro::TAlphaColor, 9> paletteColors() const;
     bool ApplyColorToSlot(tintaro::TAlphaColor Value, ColorButton* Slot);
-    // Draws the palette's part of the state: the badge of the main colour's slot and the
-    // mixer's start colour.
+    // Draws the palette's part of the state: the slots, the badge of the main colour's slot,
+    // the mixer's badge and gradient, and the area's fill kind unless a pick session has it.
     void drawPalette();
+    // After a palette rule: shows its message, draws the palette, sets its new main colour.
+    void showPaletteOutcome(const tintaro::PaletteOutcome& Outcome);
     // Slot 1..9 takes Color, in the state and on its button.
     void setSlotColor(int Slot, tintaro::TAlphaColor Color);
     // The outside world's parts the window calls (Outside); empty ones are the system's.
@@ -324,7 +326,6 @@ private:
     std::string m_settingsPath; // bytes, as the system names the file
     bool Updating = false;
     float MainH = 0, MainS = 0, MainL = 0;
-    tintaro::TAlphaColor GradientColor = 0;
     tintaro::TAlphaColor SaveMainColor = 0;
     bool FixedPick = false;
     ColorEdit* m_editMenuField = nullptr; // the field pmEdit was opened on
@@ -336,7 +337,7 @@ private:
 
     // Palette menu and mixer state (palette/).
     void BuildPaletteMenu();
-    ColorButton* m_menuSlot = nullptr; // the slot pmPalette was last opened on
+    int m_menuSlot = 0; // the slot pmPalette was last opened on, 1..9; 0 before the first opening
 
     // Options and About state (window/Panels).
     void BuildPanels();

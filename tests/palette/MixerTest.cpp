@@ -61,6 +61,7 @@ TEST(Mixer, BlendUnderThePointer) {
         moveTo(f, QPoint(x, 100));
         EXPECT_TRUE(f->crInfo->isVisible());
         EXPECT_EQ(f->crInfo->text(), c.text);
+        EXPECT_EQ(f->state().palette.blend, c.shown);
         // Right edge 2 units left of the pointer, top 8 units above it, in design units.
         const QRectF bubble = f->slResize->designRect(f->crInfo);
         EXPECT_NEAR(bubble.x(), 129 + x * 457.0 / width - 112, 0.01);

@@ -149,8 +149,9 @@ TEST_F(FormTest, BadgeFollowsTheMainColour) {
     f.SetMainColor(EmptyColor, true);
     EXPECT_EQ(f.rPaletteNum->number(), 0);
     // The mixer's start colour follows the main colour.
-    f.Palette[6]->setColor(0xFF0000FFu);
-    f.SetMixerSlot(6);
+    f.AddToPalette(0xFF0000FFu);
+    ASSERT_EQ(f.state().palette.colors[2], 0xFF0000FFu);
+    f.SetMixerSlot(3);
     f.SetMainColor(0xFFFF0000u, true);
     EXPECT_EQ(f.rMainColor->gradientStart(), 0xFFFF0000u);
     EXPECT_EQ(f.rMainColor->gradientEnd(), 0xFF0000FFu);

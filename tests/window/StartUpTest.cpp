@@ -1,3 +1,4 @@
+#include "FormData.h"
 #include "TestForm.h"
 
 #include "core/Settings.h"
@@ -53,9 +54,8 @@ TEST_F(FormTest, WhereTheWindowStarts) {
 }
 
 TEST_F(FormTest, EverySettingComesBackAfterARestart) {
+    writeSettings(Saved({EmptyColor, 0xFF112233u, EmptyColor, EmptyColor, 0xFF336699u}));
     TTintaroMain& form = open();
-    form.Palette[2]->setColor(0xFF112233u);
-    form.Palette[5]->setColor(0xFF336699u);
     form.SetMainColor(0xFF336699u, true);
     form.cbSwapClick(); // to HSL
     form.SetMixerSlot(2);

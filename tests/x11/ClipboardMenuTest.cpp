@@ -153,7 +153,7 @@ TEST_F(X11ClipboardMenus, AnOwnerThatAnswersIsPasted) {
         EXPECT_EQ(m_form->mainColor(), pasted);
 
         m_form->SetMainColor(start, true);
-        m_form->Palette[5]->setColor(tintaro::EmptyColor);
+        ASSERT_EQ(m_form->state().palette.colors[4], tintaro::EmptyColor);
         EXPECT_GE(rightClick(m_form->Palette[5], m_form->pmPalette), 0);
         ASSERT_TRUE(m_form->mnPasteRGB->isEnabled());
         m_form->mnPasteRGB->trigger();
@@ -162,7 +162,7 @@ TEST_F(X11ClipboardMenus, AnOwnerThatAnswersIsPasted) {
         if (c.pieceSize > 0) {
             EXPECT_EQ(owner.finishedTransfers(), 2);
         }
-        m_form->Palette[5]->setColor(tintaro::EmptyColor);
+        m_form->mnDeleteClick(); // the next case pastes into an empty slot again
         m_form->SetMainColor(start, true);
     }
 }

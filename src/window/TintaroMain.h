@@ -188,8 +188,7 @@ public:
     static const char* const ProductPage;
 
     // Pick session and magnifier (picker/).
-    class QTimer* tPick =
-        nullptr; // the pick controller's 100 ms tick; runs exactly during a session
+    class QTimer* tPick = nullptr;   // the controller's 100 ms tick; runs during a session only
     ScaledLayout* slMask = nullptr;  // over the editor column during a session
     Shape* rHelp = nullptr;          // the key legend's background, on slMask
     QLabel* lHelp = nullptr;         // the key legend

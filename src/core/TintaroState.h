@@ -4,8 +4,10 @@
 // size, and the pick session's part. The window draws from it and never reads a control to
 // know it; the rules that change it are the core's functions beside each part.
 
+#include "core/CaptureLayout.h"
 #include "core/Color.h"
 #include "core/ColorText.h"
+#include "core/PickKey.h"
 
 #include <array>
 #include <string>
@@ -33,11 +35,27 @@ struct PaletteState {
     TAlphaColor mixerEnd = EmptyColor;
 };
 
-// The pick session's part.
+// The pick session's part; the rules that change it are in core/PickRules.h.
 struct PickState {
     bool running = false;
     TAlphaColor saveMainColor = 0; // the colour an Escape goes back to
     bool fixedPick = false;        // Space froze the zone
+    // The last key taken that no tick has handled yet.
+    PickKey key = PickKey::None;
+    // The waiting key reached another program as well, because that program held the whole
+    // keyboard.
+    bool keyShared = false;
+    // Once a key reached another program too, the message line says so; it keeps saying it while
+    // the session runs, until a key is taken again.
+    bool showShared = false;
+    // The pointer is over the colour area: sampling pauses and keys other than Escape wait.
+    bool overArea = false;
+    // The zone's top-left corner on the screen; never negative after a capture, and kept from one
+    // session to the next.
+    IPoint pickPos;
+    // The desktop in physical pixels and the physical pixels per logical unit, read at each start.
+    ISize screenSize;
+    float screenScale = 1.0f;
 };
 
 struct TintaroState {

@@ -1,9 +1,10 @@
-// The pick session: the button that starts and ends it, the six keys acted on at each tick,
-// the masks over the editor and the palette, and the capture of the zone around the pointer
-// into the magnifier.
+// The window's part of a pick session: the button that starts and ends it, the masks over the
+// editor and the palette with the key legend, the centre frame, and the handlers that hand the
+// session's events to the controller (picker/PickController) and draw what it asks for.
 #include "picker/PickSession.h"
 
-#include "platform/PlatformFactory.h"
+#include "core/PickRules.h"
+#include "picker/PickController.h"
 #include "widgets/Badge.h"
 #include "widgets/ColorArea.h"
 #include "widgets/ControlLook.h"
@@ -26,40 +27,10 @@
 using namespace tintaro;
 
 namespace {
-constexpr int PickInterval = 100; // ms between two ticks
-
-// The key codes the capture hands over.
-constexpr quint32 KeyBack = 8, KeyTab = 9, KeyReturn = 13, KeyEscape = 27, KeySpace = 32,
-                  KeyTwoSuperior = 222;
-
 constexpr unsigned LegendColor = look::HelpBlue;
 constexpr unsigned LegendBack = look::WindowFace;
 constexpr unsigned FrameTop = look::FrameGrey;
 constexpr unsigned FrameBottom = 0xFFFFFFFF;
-
-// A pointer coordinate in whole physical pixels: nearest, halves to even, kept within +-2^30.
-int RoundPointer(qreal v) {
-    if (!std::isfinite(v))
-        return 0;
-    const qreal r = std::nearbyint(v);
-    constexpr qreal limit = 1 << 30;
-    return static_cast<int>(std::clamp(r, -limit, limit));
-}
-
-PixelView ViewOf(const QImage& image) {
-    if (image.isNull() || image.format() != QImage::Format_RGB32)
-        return {};
-    return {reinterpret_cast<const std::uint32_t*>(image.constBits()), image.width(),
-            image.height(), static_cast<int>(image.bytesPerLine() / 4)};
-}
-
-ZoneSize ZoneOf(bool zoom29) {
-    return zoom29 ? LargeZone : SmallZone;
-}
-
-// What the message line says when a key reached another program as well as the session; short
-// enough for the line at every window size.
-const QString SharedKeyNotice = QStringLiteral("Un autre programme a aussi reçu la touche");
 } // namespace
 
 namespace tintaro {
@@ -100,38 +71,9 @@ bool SamePicture(const QImage& a, const QImage& b) {
 
 } // namespace tintaro
 
-void TPickSession::setPlatform(TTintaroMain& Form, std::unique_ptr<ScreenSource> NewScreen,
-                               std::unique_ptr<KeyCapture> NewKeys) {
-    if (NewScreen)
-        Screen = std::move(NewScreen);
-    if (NewKeys) {
-        delete Keys;
-        Keys = NewKeys.release();
-        Keys->setParent(&Form);
-        QObject::connect(Keys, &KeyCapture::keyPressed, &Form, [this, &Form](KeyCapture::Key key) {
-            KeyShared = false;
-            Form.KeyboardHookProc(quint32(key));
-        });
-        // Seen though another program held the keyboard and got it too: the session acts on
-        // it all the same, as the user meant, and says so.
-        QObject::connect(Keys, &KeyCapture::sharedKeyPressed, &Form,
-                         [this, &Form](KeyCapture::Key key) {
-                             KeyShared = true;
-                             Form.KeyboardHookProc(quint32(key));
-                         });
-    }
-}
-
-bool TTintaroMain::pickRunning() const {
-    return tPick->isActive();
-}
-
 void TTintaroMain::BuildPicker() {
-    m_pick = std::make_shared<TPickSession>();
-
-    tPick = new QTimer(this);
-    tPick->setInterval(PickInterval);
-    connect(tPick, &QTimer::timeout, this, &TTintaroMain::tPickTimer);
+    m_pick = std::make_unique<PickController>(static_cast<PickHost&>(*this), m_state.pick);
+    tPick = m_pick->timer();
 
     connect(cbPick, &CornerButton::clicked, this, &TTintaroMain::cbPickClick);
 
@@ -170,167 +112,76 @@ void TTintaroMain::BuildPicker() {
 }
 
 void TTintaroMain::optZoomChange() {
-    const RectF f = CenterFrame(float(MagnifierSize.w), float(MagnifierSize.h), ZoneOf(zoom29()));
+    const RectF f = CenterFrame(float(MagnifierSize.w), float(MagnifierSize.h),
+                                zoom29() ? LargeZone : SmallZone);
     slArea->place(rCenter, QRectF(f.x, f.y, f.w, f.h));
 }
 
+// The handlers hand the session's events to the controller.
 void TTintaroMain::KeyboardHookProc(quint32 Key) {
-    switch (Key) {
-    case KeyBack:
-    case KeyTab:
-    case KeyReturn:
-    case KeyEscape:
-    case KeySpace:
-    case KeyTwoSuperior:
-        PickKey = Key;
-        break;
-    default:
-        break;
-    }
+    m_pick->takeKey(PickKeyOf(Key));
 }
 
 void TTintaroMain::cbPickClick() {
-    if (tPick->isActive()) {
-        SetMainColor(SaveMainColor, true);
-        StopPick();
-        return;
-    }
-    TPickSession& s = *m_pick;
-    PickKey = 0;
-    s.KeyShared = false;
-    s.ShowShared = false;
-    if (!s.Keys)
-        s.setPlatform(*this, nullptr, PlatformFactory::createKeyCapture());
-    if (!s.Keys->start()) {
-        // Nothing else of the start happens; the button keeps the look the press gave it.
-        const QString text =
-            QStringLiteral("Echec de l'assertion : le clavier n'a pas pu être capturé, la "
-                           "capture de couleur à l'écran ne peut pas commencer.\n%1")
-                .arg(s.Keys->errorString());
-        if (criticalBox)
-            criticalBox(text);
-        else
-            QMessageBox::critical(this, QStringLiteral("Tintaro"), text);
-        return;
-    }
-    rPaletteNum2->setVisible(false);
-    optZoomChange();
-    rCenter->setVisible(true);
-    slMask->setVisible(true);
-    slMaskP->setVisible(true);
-    SaveMainColor = mainColor();
-    rMainColor->setFillKind(ColorArea::FillKind::Picture);
-
-    if (!s.Screen)
-        s.Screen = PlatformFactory::createScreenSource();
-    const qreal scale = s.Screen->scale();
-    s.ScreenScale = scale > 0 && std::isfinite(scale) ? float(scale) : 1.0f;
-    const QSize desktop = s.Screen->desktopSize();
-    s.ScreenSize = {std::max(desktop.width(), 0), std::max(desktop.height(), 0)};
-    s.DestBmp = QImage(MagnifierSize.w, MagnifierSize.h, QImage::Format_RGB32);
-    s.DestBmp.fill(MagnifierBlack);
-
-    // A start after a failed one comes from a press that released the button: the running
-    // session shows it pressed all the same.
-    cbPick->setChecked(true);
-    tPick->start();
+    m_pick->toggle();
 }
 
 void TTintaroMain::tPickTimer() {
-    if (!tPick->isActive())
-        return;
-    TPickSession& s = *m_pick;
-    if (PickKey == KeyEscape) {
-        const bool shared = s.KeyShared;
-        StopPick();
-        SetMainColor(SaveMainColor, true);
-        if (shared)
-            setMessage(SharedKeyNotice);
-        return; // the key stays; the next start clears it
-    }
-    // The pointer is over the colour area: keys wait until it leaves.
-    if (rMainColor->fillKind() != ColorArea::FillKind::Picture)
-        return;
-    if (PickKey != 0) {
-        const quint32 key = PickKey;
-        if (key == KeyReturn || key == KeyBack)
-            StopPick();
-        if (key == KeyTab)
-            SaveMainColor = mainColor();
-        else if (key == KeyTwoSuperior || key == KeyBack)
-            AddToPalette(mainColor());
-        else if (key == KeySpace)
-            FixedPick = !FixedPick;
-        // Said last, after what the key did, so that nothing of it hides the notice.
-        if (s.KeyShared) {
-            s.ShowShared = true;
-            setMessage(SharedKeyNotice);
-        } else if (s.ShowShared) {
-            if (message() == SharedKeyNotice)
-                setMessage({});
-            s.ShowShared = false; // the keys are ours again
-        }
-        s.KeyShared = false;
-        PickKey = 0;
-        return;
-    }
-    CaptureStep();
+    m_pick->tick();
 }
 
-void TTintaroMain::CaptureStep() {
-    TPickSession& s = *m_pick;
-    const ZoneSize zone = ZoneOf(zoom29());
-    if (!FixedPick) {
-        const QPointF pointer = s.Screen->pointerPosition();
-        s.PickPos = ZoneOrigin({RoundPointer(pointer.x()), RoundPointer(pointer.y())}, zone);
-    }
-    // The bands per missing column or row are the centre cell's size, as the frame has it.
-    const ISize picture{s.DestBmp.width(), s.DestBmp.height()};
-    const RectF frame = CenterFrame(float(picture.w), float(picture.h), zone);
-    const CaptureLayout layout =
-        LayoutCapture(s.PickPos, zone, s.ScreenSize, picture, frame.w, frame.h);
-    s.PickPos = layout.pickPos;
-
-    // Only the zone's part on the screen is read; a screen that cannot be read shows black.
-    QImage grabbed;
-    if (!layout.source.empty()) {
-        const IRect& r = layout.source;
-        grabbed = s.Screen->grab(QRect(r.x, r.y, r.w, r.h));
-        if (!grabbed.isNull() && grabbed.format() != QImage::Format_RGB32)
-            grabbed = grabbed.convertToFormat(QImage::Format_RGB32);
-    }
-    // The picture handed to the area last tick is shared with it: draw into a new one.
-    if (!s.DestBmp.isDetached())
-        s.DestBmp = QImage(picture.w, picture.h, QImage::Format_RGB32);
-    PixelBuffer out{reinterpret_cast<std::uint32_t*>(s.DestBmp.bits()), picture.w, picture.h,
-                    static_cast<int>(s.DestBmp.bytesPerLine() / 4)};
-    RenderMagnifier(layout, ViewOf(grabbed), {layout.source.x, layout.source.y}, out);
-
-    // A still pointer over a still screen draws the same picture: nothing to repaint.
-    if (!SamePicture(s.DestBmp, rMainColor->picture()))
-        rMainColor->setPicture(s.DestBmp);
-
-    const TAlphaColor colour = SampleMagnifier(ViewOf(s.DestBmp));
-    if (colour != mainColor()) {
-        SetMainColor(colour, true);
-        if (s.ShowShared)
-            setMessage(SharedKeyNotice); // a new colour clears the message line
-    }
+void TTintaroMain::PickMouseEnter() {
+    m_pick->pointerEntered();
 }
 
-void TTintaroMain::StopPick() {
-    TPickSession& s = *m_pick;
-    if (s.Keys)
-        s.Keys->stop();
-    tPick->stop();
-    s.DestBmp = QImage();
-    s.ShowShared = false; // what the message line shows stays until the next change
-    FixedPick = false;
+void TTintaroMain::PickMouseLeave() {
+    m_pick->pointerLeft();
+}
+
+// What the controller asks of the window.
+TAlphaColor TTintaroMain::currentMainColor() const {
+    return mainColor();
+}
+
+void TTintaroMain::applyMainColor(TAlphaColor Colour) {
+    SetMainColor(Colour, true);
+}
+
+void TTintaroMain::storeInPalette(TAlphaColor Colour) {
+    AddToPalette(Colour);
+}
+
+std::string TTintaroMain::messageText() const {
+    return m_state.message;
+}
+
+void TTintaroMain::showMessage(const std::string& Text) {
+    setMessage(QString::fromStdString(Text));
+}
+
+bool TTintaroMain::largeZone() const {
+    return zoom29();
+}
+
+void TTintaroMain::showSession(bool Running) {
+    const bool mixerOn = m_state.palette.mixerSlot != 0;
+    if (Running) {
+        rPaletteNum2->setVisible(false);
+        optZoomChange();
+        rCenter->setVisible(true);
+        slMask->setVisible(true);
+        slMaskP->setVisible(true);
+        // A start after a failed one comes from a press that released the button: the running
+        // session shows it pressed all the same.
+        cbPick->setChecked(true);
+        return;
+    }
+    // A session ended from the keyboard releases the button too.
     cbPick->setChecked(false);
     slMask->setVisible(false);
     slMaskP->setVisible(false);
     rCenter->setVisible(false);
-    if (m_state.palette.mixerSlot != 0) {
+    if (mixerOn) {
         rMainColor->setFillKind(ColorArea::FillKind::Gradient);
         rPaletteNum2->setVisible(true);
     } else {
@@ -338,17 +189,22 @@ void TTintaroMain::StopPick() {
     }
 }
 
-void TTintaroMain::PickMouseEnter() {
-    if (!tPick->isActive())
-        return;
-    rMainColor->setFillKind(ColorArea::FillKind::Solid);
-    SetMainColor(SaveMainColor, true);
-    if (m_pick->ShowShared)
-        setMessage(SharedKeyNotice);
+void TTintaroMain::showMagnifier(bool Shown) {
+    rMainColor->setFillKind(Shown ? ColorArea::FillKind::Picture : ColorArea::FillKind::Solid);
 }
 
-void TTintaroMain::PickMouseLeave() {
-    if (!tPick->isActive())
-        return;
-    rMainColor->setFillKind(ColorArea::FillKind::Picture);
+void TTintaroMain::showPicture(const QImage& Picture) {
+    rMainColor->setPicture(Picture);
+}
+
+void TTintaroMain::showKeysRefused(const QString& Reason) {
+    // Nothing else of the start happens; the button keeps the look the press gave it.
+    const QString text =
+        QStringLiteral("Echec de l'assertion : le clavier n'a pas pu être capturé, la "
+                       "capture de couleur à l'écran ne peut pas commencer.\n%1")
+            .arg(Reason);
+    if (criticalBox)
+        criticalBox(text);
+    else
+        QMessageBox::critical(this, QStringLiteral("Tintaro"), text);
 }

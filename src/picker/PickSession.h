@@ -1,46 +1,9 @@
 #pragma once
-// The state of the screen picker that lives beside the window: where the screen is read
-// from, where the six keys come from, the magnifier's picture and the capture values.
-
-#include "core/CaptureLayout.h"
-#include "platform/KeyCapture.h"
-#include "platform/ScreenSource.h"
+// What the window shows of a pick session besides its masks: the frame around the pointer's
+// magnified pixel, and the test that spares the colour area a picture it already shows.
 
 #include <QImage>
 #include <QWidget>
-
-#include <memory>
-
-class TTintaroMain;
-
-struct TPickSession {
-    // Hands the platform objects in; either may be null to keep the one already there (or to
-    // let the first session make it). Call it between sessions.
-    void setPlatform(TTintaroMain& Form, std::unique_ptr<tintaro::ScreenSource> NewScreen,
-                     std::unique_ptr<tintaro::KeyCapture> NewKeys);
-
-    // The platform layer: the window's own (TTintaroMain::Outside), else made by
-    // PlatformFactory at the first session.
-    std::unique_ptr<tintaro::ScreenSource> Screen;
-    tintaro::KeyCapture* Keys = nullptr; // a child of the window
-
-    // Physical pixels per logical unit, read from the screen at each start.
-    float ScreenScale = 1.0f;
-    // The desktop in physical pixels, read at each start.
-    tintaro::ISize ScreenSize;
-    // The zone's top-left corner on the screen; never negative after a capture, and kept from
-    // one session to the next.
-    tintaro::IPoint PickPos;
-    // The magnifier's picture: made at the start of a session, dropped at its end.
-    QImage DestBmp;
-
-    // Whether the key waiting for the next tick reached another program as well, because that
-    // program held the whole keyboard.
-    bool KeyShared = false;
-    // Once a key reached another program too, the message line says so; it keeps saying it
-    // while the session runs, until a key is taken again.
-    bool ShowShared = false;
-};
 
 namespace tintaro {
 

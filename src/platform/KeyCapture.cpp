@@ -16,6 +16,8 @@ QString KeyCapture::keyName(Key key) {
         return QStringLiteral("Espace");
     case Key::TwoSuperior:
         return QStringLiteral("²");
+    case Key::None:
+        break;
     }
     return QString::number(static_cast<quint32>(key));
 }

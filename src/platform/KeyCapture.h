@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/PickKey.h"
+
 #include <QObject>
 #include <QString>
 
@@ -12,16 +14,8 @@ class KeyCapture : public QObject {
     Q_OBJECT
 
 public:
-    // The values are the key codes the pick session stores; 0 stays free for "no key".
-    enum class Key : quint32 {
-        Backspace = 8,
-        Tab = 9,
-        Return = 13,
-        Escape = 27,
-        Space = 32,
-        TwoSuperior = 222, // the key left of the digit 1, shown as "²"
-    };
-    Q_ENUM(Key)
+    // The six keys, as the core names them; a capture never hands over PickKey::None.
+    using Key = PickKey;
 
     using QObject::QObject;
 
@@ -41,11 +35,11 @@ public:
 signals:
     // One press of a taken key, auto-repeats included. The receiver may call stop() or
     // deleteLater() but must not delete the capture directly.
-    void keyPressed(tintaro::KeyCapture::Key key);
+    void keyPressed(tintaro::PickKey key);
     // One press of one of the six keys that could not be taken because another program held the
     // whole keyboard (an open menu, for one): that program received it too, and nothing here
     // could keep it from it. Sent instead of keyPressed, never as well; the same rules apply.
-    void sharedKeyPressed(tintaro::KeyCapture::Key key);
+    void sharedKeyPressed(tintaro::PickKey key);
 
 protected:
     void setErrorString(const QString& text) { m_errorString = text; }

@@ -1,6 +1,6 @@
 #include "window/TintaroMain.h"
 
-#include "picker/PickSession.h"
+#include "picker/PickController.h"
 #include "platform/ClipboardReader.h"
 #include "platform/KeyCapture.h"
 #include "platform/ScreenSource.h"
@@ -29,7 +29,7 @@ TTintaroMain::TTintaroMain(const QString& settingsPath, Outside World, QWidget* 
     setPalette(QPalette(QColor::fromRgba(tintaro::look::WindowFace)));
     setAutoFillBackground(true);
     BuildControls();
-    m_pick->setPlatform(*this, std::move(World.screen), std::move(World.keys));
+    m_pick->setPlatform(std::move(World.screen), std::move(World.keys));
     FormCreate();
 }
 

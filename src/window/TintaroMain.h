@@ -4,6 +4,7 @@
 #include "core/ColorText.h"
 #include "core/Settings.h"
 #include "core/TintaroState.h"
+#include "picker/PickHost.h"
 
 #include <QPointer>
 #include <QString>
@@ -33,6 +34,7 @@ class ColorEdit;
 class CornerButton;
 class KeyCapture;
 struct PaletteOutcome;
+class PickController;
 class ScaledLayout;
 class ScreenSource;
 class Shape;
@@ -49,7 +51,7 @@ using tintaro::ArrowSpinBox, tintaro::Badge, tintaro::Callout, tintaro::ColorAre
 // The one window of Tintaro. It owns every control and all state; its methods are spread
 // over window/ (frame, start and close, main colour, text fields, panels), palette/ and
 // picker/ by subsystem.
-class TTintaroMain final : public QWidget {
+class TTintaroMain final : public QWidget, private tintaro::PickHost {
     Q_OBJECT
 public:
     // What the window needs of the world outside it, handed in once, when it is made. A part
@@ -187,7 +189,7 @@ public:
     static const char* const ProductPage;
 
     // Pick session and magnifier (picker/).
-    class QTimer* tPick = nullptr;   // the 100 ms tick of a pick session; runs exactly during one
+    class QTimer* tPick = nullptr;   // the controller's 100 ms tick; runs during a session only
     ScaledLayout* slMask = nullptr;  // over the editor column during a session
     Shape* rHelp = nullptr;          // the key legend's background, on slMask
     QLabel* lHelp = nullptr;         // the key legend
@@ -268,10 +270,10 @@ public:
     // The session's part of the pointer entering and leaving the colour area.
     void PickMouseEnter();
     void PickMouseLeave();
-    // True while a pick session runs: the pick timer's state.
-    bool pickRunning() const;
-    tintaro::TAlphaColor saveMainColor() const { return SaveMainColor; }
-    bool fixedPick() const { return FixedPick; }
+    // True while a pick session runs.
+    bool pickRunning() const { return m_state.pick.running; }
+    tintaro::TAlphaColor saveMainColor() const { return m_state.pick.saveMainColor; }
+    bool fixedPick() const { return m_state.pick.fixedPick; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -326,8 +328,6 @@ private:
     std::string m_settingsPath; // bytes, as the system names the file
     bool Updating = false;
     float MainH = 0, MainS = 0, MainL = 0;
-    tintaro::TAlphaColor SaveMainColor = 0;
-    bool FixedPick = false;
     ColorEdit* m_editMenuField = nullptr; // the field pmEdit was opened on
     bool m_closed = false;
     bool m_adjusting = false;
@@ -352,10 +352,17 @@ private:
     // sheets are slow to set up at start.
     void applyControlStyle(QWidget* on);
 
-    // Pick session state (picker/).
+    // Pick session (picker/): the controller runs it on m_state.pick and draws it here.
     void BuildPicker();
-    void StopPick();
-    void CaptureStep();
-    quint32 PickKey = 0; // the last key taken that no tick has handled yet; 0 for none
-    std::shared_ptr<struct TPickSession> m_pick;
+    std::unique_ptr<tintaro::PickController> m_pick;
+    tintaro::TAlphaColor currentMainColor() const override;
+    void applyMainColor(tintaro::TAlphaColor Colour) override;
+    void storeInPalette(tintaro::TAlphaColor Colour) override;
+    std::string messageText() const override;
+    void showMessage(const std::string& Text) override;
+    bool largeZone() const override;
+    void showSession(bool Running) override;
+    void showMagnifier(bool Shown) override;
+    void showPicture(const QImage& Picture) override;
+    void showKeysRefused(const QString& Reason) override;
 };

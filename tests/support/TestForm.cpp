@@ -64,7 +64,7 @@ TTintaroMain& TestForm::open(std::optional<QPoint> topLeft) {
             screen->setPicture(m_desktop);
         auto keys = std::make_unique<FakeKeyCapture>();
         m_screen = screen.get();
-        m_keys = keys.get(); // the window's child from now on
+        m_keys = keys.get(); // the window's from now on
         world.screen = std::move(screen);
         world.keys = std::move(keys);
     }

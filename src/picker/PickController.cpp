@@ -1,0 +1,172 @@
+#include "picker/PickController.h"
+
+#include "core/CaptureLayout.h"
+#include "core/PickRules.h"
+#include "picker/PickHost.h"
+#include "picker/PickSession.h"
+#include "platform/PlatformFactory.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tintaro {
+
+namespace {
+
+// A pointer coordinate in whole physical pixels: nearest, halves to even, kept within +-2^30.
+int RoundPointer(qreal v) {
+    if (!std::isfinite(v))
+        return 0;
+    const qreal r = std::nearbyint(v);
+    constexpr qreal limit = 1 << 30;
+    return static_cast<int>(std::clamp(r, -limit, limit));
+}
+
+PixelView ViewOf(const QImage& image) {
+    if (image.isNull() || image.format() != QImage::Format_RGB32)
+        return {};
+    return {reinterpret_cast<const std::uint32_t*>(image.constBits()), image.width(),
+            image.height(), static_cast<int>(image.bytesPerLine() / 4)};
+}
+
+} // namespace
+
+PickController::PickController(PickHost& host, PickState& state, QObject* parent)
+    : QObject(parent), m_host(host), m_state(state) {
+    m_timer.setInterval(Interval);
+    connect(&m_timer, &QTimer::timeout, this, &PickController::tick);
+}
+
+PickController::~PickController() = default;
+
+void PickController::setPlatform(std::unique_ptr<ScreenSource> screen,
+                                 std::unique_ptr<KeyCapture> keys) {
+    if (screen)
+        m_screen = std::move(screen);
+    if (!keys)
+        return;
+    m_keys = std::move(keys);
+    m_keys->setParent(nullptr); // owned here, whatever parent it was made with
+    connect(m_keys.get(), &KeyCapture::keyPressed, this, [this](PickKey key) { takeKey(key); });
+    // Seen though another program held the keyboard and got it too: the session acts on it all
+    // the same, as the user meant, and says so.
+    connect(m_keys.get(), &KeyCapture::sharedKeyPressed, this,
+            [this](PickKey key) { takeKey(key, true); });
+}
+
+void PickController::toggle() {
+    if (m_state.running) {
+        m_host.applyMainColor(m_state.saveMainColor);
+        stop();
+        return;
+    }
+    PrepareStart(m_state);
+    if (!m_keys)
+        setPlatform(nullptr, PlatformFactory::createKeyCapture());
+    if (!m_keys->start()) {
+        // Nothing else of the start happens.
+        m_host.showKeysRefused(m_keys->errorString());
+        return;
+    }
+    BeginSession(m_state, m_host.currentMainColor());
+    m_host.showSession(true);
+    m_host.showMagnifier(true);
+
+    if (!m_screen)
+        m_screen = PlatformFactory::createScreenSource();
+    const qreal scale = m_screen->scale();
+    m_state.screenScale = scale > 0 && std::isfinite(scale) ? float(scale) : 1.0f;
+    const QSize desktop = m_screen->desktopSize();
+    m_state.screenSize = {std::max(desktop.width(), 0), std::max(desktop.height(), 0)};
+    m_picture = QImage(MagnifierSize.w, MagnifierSize.h, QImage::Format_RGB32);
+    m_picture.fill(MagnifierBlack);
+    m_timer.start();
+}
+
+void PickController::tick() {
+    const PickTickResult r = PickTick(m_state, m_host.currentMainColor(), m_host.messageText());
+    if (r.stop)
+        stop();
+    if (r.restore)
+        m_host.applyMainColor(m_state.saveMainColor);
+    if (r.addToPalette)
+        m_host.storeInPalette(m_host.currentMainColor());
+    if (r.message)
+        m_host.showMessage(*r.message);
+    if (r.capture)
+        capture();
+}
+
+void PickController::takeKey(PickKey key, bool shared) {
+    TakeKey(m_state, key, shared);
+}
+
+void PickController::pointerEntered() {
+    const PickEnterResult r = PointerEnters(m_state);
+    if (!r.restore)
+        return;
+    m_host.showMagnifier(false);
+    m_host.applyMainColor(m_state.saveMainColor);
+    if (r.showNotice)
+        m_host.showMessage(SharedKeyNotice);
+}
+
+void PickController::pointerLeft() {
+    if (!m_state.running)
+        return;
+    PointerLeaves(m_state);
+    m_host.showMagnifier(true);
+}
+
+void PickController::stop() {
+    EndSession(m_state); // the rules may have ended it already
+    if (m_keys)
+        m_keys->stop();
+    m_timer.stop();
+    m_picture = QImage();
+    m_host.showSession(false);
+}
+
+void PickController::capture() {
+    const ZoneSize zone = m_host.largeZone() ? LargeZone : SmallZone;
+    if (!m_state.fixedPick) {
+        const QPointF pointer = m_screen->pointerPosition();
+        m_state.pickPos = ZoneOrigin({RoundPointer(pointer.x()), RoundPointer(pointer.y())}, zone);
+    }
+    // The bands per missing column or row are the centre cell's size, as the frame has it.
+    const ISize picture{m_picture.width(), m_picture.height()};
+    const RectF frame = CenterFrame(float(picture.w), float(picture.h), zone);
+    const CaptureLayout layout =
+        LayoutCapture(m_state.pickPos, zone, m_state.screenSize, picture, frame.w, frame.h);
+    m_state.pickPos = layout.pickPos;
+
+    // Only the zone's part on the screen is read; a screen that cannot be read shows black.
+    QImage grabbed;
+    if (!layout.source.empty()) {
+        const IRect& r = layout.source;
+        grabbed = m_screen->grab(QRect(r.x, r.y, r.w, r.h));
+        if (!grabbed.isNull() && grabbed.format() != QImage::Format_RGB32)
+            grabbed = grabbed.convertToFormat(QImage::Format_RGB32);
+    }
+    // The picture handed over last tick is shared with the host: draw into a new one.
+    if (!m_picture.isDetached())
+        m_picture = QImage(picture.w, picture.h, QImage::Format_RGB32);
+    PixelBuffer out{reinterpret_cast<std::uint32_t*>(m_picture.bits()), picture.w, picture.h,
+                    static_cast<int>(m_picture.bytesPerLine() / 4)};
+    RenderMagnifier(layout, ViewOf(grabbed), {layout.source.x, layout.source.y}, out);
+
+    // A still pointer over a still screen draws the same picture: nothing to repaint.
+    if (!SamePicture(m_picture, m_shown)) {
+        m_shown = m_picture;
+        m_host.showPicture(m_shown);
+    }
+
+    const TAlphaColor sampled = SampleMagnifier(ViewOf(m_picture));
+    const PickSampleResult r = PickSample(m_state, sampled, m_host.currentMainColor());
+    if (r.setMainColor)
+        m_host.applyMainColor(sampled);
+    if (r.showNotice)
+        m_host.showMessage(SharedKeyNotice); // a new colour clears the message line
+}
+
+} // namespace tintaro

@@ -1,0 +1,65 @@
+#pragma once
+// A pick session: its 100 ms timer, its state, the screen it reads and the keys it takes. The
+// rules are the core's (core/PickRules.h); what shows is the host's.
+
+#include "core/TintaroState.h"
+#include "platform/KeyCapture.h"
+#include "platform/ScreenSource.h"
+
+#include <QImage>
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+
+namespace tintaro {
+
+class PickHost;
+
+class PickController final : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int Interval = 100; // ms between two ticks
+
+    // state: where the session's state is kept (the window's); the controller is its only
+    // writer. Both outlive the controller.
+    PickController(PickHost& host, PickState& state, QObject* parent = nullptr);
+    ~PickController() override;
+
+    // Hands the platform objects in; either may be null to keep the one already there (or to let
+    // the first session make it with PlatformFactory). Call it between sessions.
+    void setPlatform(std::unique_ptr<ScreenSource> screen, std::unique_ptr<KeyCapture> keys);
+
+    // Starts a session, or cancels the one that runs (back to the colour to return to).
+    void toggle();
+    // One tick: the waiting key, else a capture. Nothing outside a session.
+    void tick();
+    // A key taken from the desktop; shared: another program got it too. Acted on at the next
+    // tick.
+    void takeKey(PickKey key, bool shared = false);
+    // The pointer enters or leaves the colour area.
+    void pointerEntered();
+    void pointerLeft();
+
+    bool running() const { return m_state.running; }
+    const PickState& state() const { return m_state; }
+    // The tick's timer: active exactly while a session runs.
+    QTimer* timer() { return &m_timer; }
+
+private:
+    void stop();
+    void capture();
+
+    PickHost& m_host;
+    PickState& m_state;
+    QTimer m_timer;
+    std::unique_ptr<ScreenSource> m_screen;
+    std::unique_ptr<KeyCapture> m_keys;
+    // The magnifier's picture: made at the start of a session, dropped at its end.
+    QImage m_picture;
+    // The last picture handed to the host, which keeps showing it after the session.
+    QImage m_shown;
+};
+
+} // namespace tintaro

@@ -1,0 +1,185 @@
+// The pick controller without the window: a host that records what it is asked, in order, on the
+// fake desktop and keys. What a command-line pick or another backend would see of a session.
+#include "picker/PickController.h"
+#include "core/PickRules.h"
+#include "picker/PickHost.h"
+#include "platform/fake/FakeKeyCapture.h"
+#include "platform/fake/FakeScreenSource.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace tintaro;
+
+namespace {
+
+constexpr TAlphaColor Before = 0xFF123456;
+
+TAlphaColor At(int x, int y) {
+    return 0xFF000040u | unsigned(x) << 16 | unsigned(y) << 8;
+}
+
+std::string Hex(TAlphaColor c) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08X", c);
+    return text;
+}
+
+class RecordingHost final : public PickHost {
+public:
+    TAlphaColor currentMainColor() const override { return main; }
+    void applyMainColor(TAlphaColor c) override {
+        main = c;
+        message.clear(); // as the window's: a new colour clears the message line
+        calls.push_back("main " + Hex(c));
+    }
+    void storeInPalette(TAlphaColor c) override { calls.push_back("store " + Hex(c)); }
+    std::string messageText() const override { return message; }
+    void showMessage(const std::string& text) override {
+        message = text;
+        calls.push_back("message " + text);
+    }
+    bool largeZone() const override { return large; }
+    void showSession(bool running) override { calls.push_back(running ? "session" : "ended"); }
+    void showMagnifier(bool shown) override { calls.push_back(shown ? "picture" : "solid"); }
+    void showPicture(const QImage& p) override {
+        picture = p;
+        ++pictures;
+    }
+    void showKeysRefused(const QString& reason) override {
+        calls.push_back("refused " + reason.toStdString());
+    }
+
+    TAlphaColor main = Before;
+    std::string message;
+    bool large = false;
+    QImage picture;
+    int pictures = 0;
+    std::vector<std::string> calls;
+};
+
+class PickControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QImage desktop(200, 150, QImage::Format_RGB32);
+        for (int y = 0; y < desktop.height(); ++y)
+            for (int x = 0; x < desktop.width(); ++x)
+                desktop.setPixel(x, y, At(x, y));
+        auto screen = std::make_unique<FakeScreenSource>(desktop);
+        auto keys = std::make_unique<FakeKeyCapture>();
+        m_screen = screen.get();
+        m_keys = keys.get();
+        m_pick.setPlatform(std::move(screen), std::move(keys));
+        m_screen->setPointerPosition(QPointF(50, 60));
+    }
+
+    // Starts a session and samples once; the calls so far are dropped.
+    void StartAndSample() {
+        m_pick.toggle();
+        ASSERT_TRUE(m_pick.running());
+        m_pick.tick();
+        ASSERT_EQ(m_host.main, At(50, 60));
+        m_host.calls.clear();
+    }
+
+    RecordingHost m_host;
+    PickState m_state;
+    PickController m_pick{m_host, m_state};
+    FakeScreenSource* m_screen = nullptr;
+    FakeKeyCapture* m_keys = nullptr;
+};
+
+// The session ends before what the key asks is done: the masks are gone when the palette is
+// told to store the colour, and the notice comes last, after the colour that clears it.
+TEST_F(PickControllerTest, WhatATickAsksComesInOrder) {
+    using Calls = std::vector<std::string>;
+    const std::string notice = std::string("message ") + SharedKeyNotice;
+    const std::string sampled = Hex(At(50, 60));
+    struct Case {
+        PickKey key;
+        bool shared;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {PickKey::Backspace, false, {"ended", "store " + sampled}},
+        {PickKey::Backspace, true, {"ended", "store " + sampled, notice}},
+        {PickKey::Escape, true, {"ended", "main " + Hex(Before), notice}},
+        {PickKey::Return, false, {"ended"}},
+        {PickKey::TwoSuperior, true, {"store " + sampled, notice}},
+        {PickKey::Space, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << unsigned(c.key) << " shared " << c.shared);
+        if (m_pick.running())
+            m_pick.toggle();
+        m_host.main = Before;
+        StartAndSample();
+        ASSERT_TRUE(c.shared ? m_keys->pressShared(c.key) : m_keys->press(c.key));
+        m_pick.tick();
+        EXPECT_EQ(m_host.calls, c.calls);
+        EXPECT_EQ(m_keys->isActive(), m_pick.running());
+        EXPECT_EQ(m_pick.timer()->isActive(), m_pick.running());
+    }
+}
+
+// The timer drives the session on its own, and stops with it; a key after the end is not taken.
+TEST_F(PickControllerTest, TheTimerSamplesUntilTheSessionEnds) {
+    m_pick.toggle();
+    EXPECT_EQ(m_host.calls, (std::vector<std::string>{"session", "picture"}));
+    EXPECT_EQ(m_state.saveMainColor, Before);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_host.main == At(50, 60); }, 2000));
+    m_screen->setPointerPosition(QPointF(70, 80));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_host.main == At(70, 80); }, 2000));
+    ASSERT_TRUE(m_keys->press(PickKey::Return));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_pick.running(); }, 2000));
+    EXPECT_FALSE(m_pick.timer()->isActive());
+    EXPECT_FALSE(m_keys->press(PickKey::Escape));
+    m_screen->clearGrabs();
+    QTest::qWait(250);
+    EXPECT_TRUE(m_screen->grabs().isEmpty());
+    EXPECT_EQ(m_host.main, At(70, 80));
+}
+
+// The state given is the only home of the session's data: what the rules wrote is there.
+TEST_F(PickControllerTest, TheSessionsDataLivesInTheStateGiven) {
+    m_screen->setScale(1.5);
+    m_screen->setPointerPosition(QPointF(100.5, 120.2));
+    m_pick.toggle();
+    EXPECT_TRUE(m_state.running);
+    EXPECT_EQ(m_state.screenSize, (ISize{200, 150}));
+    EXPECT_FLOAT_EQ(m_state.screenScale, 1.5f);
+    m_pick.tick();
+    // The pointer's position is physical already: 100.5 rounds to the even 100.
+    EXPECT_EQ(m_state.pickPos, (IPoint{100 - 7, 120 - 6}));
+    m_pick.pointerEntered();
+    EXPECT_TRUE(m_state.overArea);
+    EXPECT_EQ(m_host.main, Before);
+    ASSERT_TRUE(m_keys->press(PickKey::Tab));
+    m_pick.tick();
+    EXPECT_EQ(m_state.key, PickKey::Tab); // waits while the pointer is over the area
+    m_pick.pointerLeft();
+    m_pick.tick();
+    EXPECT_EQ(m_state.key, PickKey::None);
+    EXPECT_EQ(m_state.saveMainColor, Before);
+    m_pick.toggle();
+    EXPECT_FALSE(m_state.running);
+    EXPECT_FALSE(m_keys->isActive());
+}
+
+TEST_F(PickControllerTest, KeysThatCannotBeTakenStartNothing) {
+    m_keys->setStartFailure(QStringLiteral("pris"));
+    m_pick.toggle();
+    EXPECT_EQ(m_host.calls, std::vector<std::string>{"refused pris"});
+    EXPECT_FALSE(m_pick.running());
+    EXPECT_FALSE(m_pick.timer()->isActive());
+    m_pick.tick();
+    EXPECT_TRUE(m_screen->grabs().isEmpty());
+}
+
+} // namespace

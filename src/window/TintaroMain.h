@@ -203,7 +203,8 @@ public:
     void sbRedHueChange();
     void sbGreenSaturationChange();
     void sbBlueLightnessChange();
-    void edChange(ColorEdit* Sender);
+    // Entered: the user pressed Enter on an edit; otherwise the field was left with one.
+    void edChange(ColorEdit* Sender, bool Entered);
     void edExit(ColorEdit* Sender);
     void pmEditPopup(ColorEdit* Sender);
     void mnEdCopyClick();
@@ -290,7 +291,9 @@ private:
     void FormDeactivate();
     void rTitleBarMouseDown(QMouseEvent* event);
     bool titleBarDrag(QMouseEvent* event);
-    void sbChange(ArrowSpinBox* box, TrackBar* rgbTrack, TrackBar* hslTrack);
+    void sbChange(ArrowSpinBox* box, int Index);
+    // Clears a message with the fields' red glows, then draws the main colour's views.
+    void showMainColor();
     tintaro::ClipboardOptions clipboardOptions() const;
     std::array<tintaro::TAlphaColor, 9> paletteColors() const;
     bool ApplyColorToSlot(tintaro::TAlphaColor Value, ColorButton* Slot);
@@ -322,8 +325,6 @@ private:
 
     tintaro::TintaroState m_state;
     std::string m_settingsPath; // bytes, as the system names the file
-    bool Updating = false;
-    float MainH = 0, MainS = 0, MainL = 0;
     tintaro::TAlphaColor GradientColor = 0;
     tintaro::TAlphaColor SaveMainColor = 0;
     bool FixedPick = false;

@@ -14,13 +14,20 @@
 
 namespace tintaro {
 
-// The main colour as the editor shows it.
+// The main colour as the editor shows it; its rules are in MainColorRules.h.
 struct MainColorState {
-    TAlphaColor color = 0xFFABCDEF;
+    // The colour area's fill before the settings give a colour: a saved colour equal to it is
+    // no change, so the badge is not looked for at start.
+    TAlphaColor color = 0xFFFFEBCD;
     bool isRGB = true;
     // The HSL sliders' fractions: kept apart from the colour, since a grey or black has no hue
-    // or saturation of its own and the sliders keep their places.
+    // or saturation of its own and the sliders keep their places. Stale after a change made in
+    // RGB mode, until the colour is next set with its sliders in HSL mode.
     float h = 0, s = 0, l = 0;
+    // Where the hue (0..360), saturation and lightness (0..100) sliders stand, in half steps.
+    // Their spin boxes show these rounded half to even. The RGB sliders always stand at
+    // 255 - channel, so they need no place of their own.
+    std::array<double, 3> hslSliders{0, 0, 0};
 };
 
 // The nine slots and the mixer.

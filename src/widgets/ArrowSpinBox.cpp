@@ -59,7 +59,6 @@ void ArrowSpinBox::setValue(double v) {
     }
     m_value = static_cast<int>(whole);
     update();
-    emit valueChanged(m_value);
 }
 
 void ArrowSpinBox::setMaximum(int max) {
@@ -73,7 +72,11 @@ void ArrowSpinBox::setAutoRepeatDelays(int initialMs, int intervalMs) {
 }
 
 void ArrowSpinBox::stepBy(int steps) {
+    const int before = m_value;
     setValue(static_cast<double>(m_value) + steps);
+    if (m_value != before) {
+        emit stepped(m_value);
+    }
 }
 
 QRectF ArrowSpinBox::buttonRect(Button b) const {

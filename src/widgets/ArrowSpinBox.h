@@ -2,6 +2,8 @@
 // A spin box that shows only its two arrow buttons, one above the other: the upper one adds
 // one, the lower one takes one away, again and again while it is held. It holds a whole
 // number from 0 to a maximum. Arrow keys, Page Up/Down (ten) and the wheel step it too.
+// Only the user's steps are reported (stepped()); a value set by the program is drawn and not
+// echoed.
 
 #include <QWidget>
 
@@ -20,12 +22,11 @@ public:
     explicit ArrowSpinBox(QWidget* parent = nullptr);
 
     int value() const { return m_value; }
-    // Rounds v half to even and limits it to 0..maximum; NaN is ignored.
-    // Raises valueChanged when the whole number changes.
+    // Rounds v half to even and limits it to 0..maximum; NaN is ignored. Reports nothing.
     void setValue(double v);
 
     int maximum() const { return m_max; }
-    // A maximum below 0 counts as 0. A value above the new maximum is lowered to it.
+    // A maximum below 0 counts as 0. A value above the new maximum is lowered to it, silently.
     void setMaximum(int max);
 
     // How long a held button waits before repeating, then between repeats (milliseconds).
@@ -35,7 +36,9 @@ public:
     QSize minimumSizeHint() const override;
 
 signals:
-    void valueChanged(int value);
+    // The user changed the whole number: a click or a held button, a key, the wheel. Sent
+    // after the value is stored.
+    void stepped(int value);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -67,10 +67,8 @@ QString ColorEdit::filtered(const QString& text) const {
 void ColorEdit::setProgramText(const QString& text) {
     const QString t = filtered(text);
     m_edited = false;
-    if (t == this->text())
-        return;
-    setText(t);
-    emit changed();
+    if (t != this->text())
+        setText(t);
 }
 
 void ColorEdit::pasteAsTyped(QClipboard::Mode mode) {
@@ -89,7 +87,7 @@ void ColorEdit::pasteAsTyped(QClipboard::Mode mode) {
 void ColorEdit::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_edited) {
         m_edited = false;
-        emit changed();
+        emit changed(Change::Confirmed);
         return;
     }
     if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
@@ -170,7 +168,7 @@ void ColorEdit::focusOutEvent(QFocusEvent* event) {
     emit exited();
     if (m_edited) {
         m_edited = false;
-        emit changed();
+        emit changed(Change::Left);
     }
 }
 

@@ -11,9 +11,9 @@ namespace tintaro {
 class Glow;
 
 // A one-line field with a character filter and a length limit that hold for typed, pasted
-// and program-set text alike. It reports a change (changed()) when the program sets a
-// different text, when Enter is pressed after an edit, and when it loses the focus after an
-// edit (then after exited(), once it no longer has the focus). Not on every keystroke. A
+// and program-set text alike. It reports the end of the user's edit (changed()): Enter
+// pressed after an edit, or the focus lost after an edit (then after exited(), once it no
+// longer has the focus). Not on every keystroke, and never for text the program sets. A
 // popup menu opening over it is not leaving it: an edit survives the menu.
 // Pasted text (keys, middle click, the standard menu) keeps only the characters that typing
 // would enter, then the length limit cuts it as it cuts typed text.
@@ -21,13 +21,20 @@ class Glow;
 class ColorEdit final : public QLineEdit {
     Q_OBJECT
 public:
+    // How the user's edit ended.
+    enum class Change {
+        Confirmed, // Enter, the field keeping the focus
+        Left,      // the focus went elsewhere
+    };
+    Q_ENUM(Change)
+
     explicit ColorEdit(QWidget* parent = nullptr);
 
     // Characters the field accepts; empty accepts every character.
     void setFilter(const QString& allowed);
     QString filter() const { return m_filter; }
-    // Sets the text as the program: filtered and cut to the length limit; changed() fires
-    // when the result differs from the current text.
+    // Sets the text as the program: filtered and cut to the length limit; any edit under way
+    // is dropped. Reports nothing.
     void setProgramText(const QString& text);
     // The filter and limit applied to any text.
     QString filtered(const QString& text) const;
@@ -47,7 +54,7 @@ public:
     }
 
 signals:
-    void changed();
+    void changed(tintaro::ColorEdit::Change how);
     void exited();
 
 protected:

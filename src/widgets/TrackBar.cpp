@@ -87,7 +87,14 @@ void TrackBar::setValue(double v) {
     }
     m_value = next;
     update();
-    emit tracking(m_value);
+}
+
+void TrackBar::moveTo(double v) {
+    const double before = m_value;
+    setValue(v);
+    if (m_value != before) {
+        emit moved(m_value);
+    }
 }
 
 double TrackBar::travelFraction() const {
@@ -110,7 +117,7 @@ double TrackBar::valueAtY(double y) const {
 
 void TrackBar::stepOnScreen(int steps) {
     const double delta = steps * m_step;
-    setValue(m_value + (m_turned ? -delta : delta));
+    moveTo(m_value + (m_turned ? -delta : delta));
 }
 
 void TrackBar::mousePressEvent(QMouseEvent* event) {
@@ -127,7 +134,7 @@ void TrackBar::mousePressEvent(QMouseEvent* event) {
         m_grabOffset = y - centre;
     } else {
         m_grabOffset = 0.0;
-        setValue(valueAtY(y));
+        moveTo(valueAtY(y));
     }
     event->accept();
 }
@@ -137,13 +144,13 @@ void TrackBar::mouseMoveEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
-    setValue(valueAtY(event->position().y() - m_grabOffset));
+    moveTo(valueAtY(event->position().y() - m_grabOffset));
     event->accept();
 }
 
 void TrackBar::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && m_dragging) {
-        setValue(valueAtY(event->position().y() - m_grabOffset));
+        moveTo(valueAtY(event->position().y() - m_grabOffset));
         m_dragging = false;
     }
     event->accept();
@@ -173,10 +180,10 @@ void TrackBar::keyPressEvent(QKeyEvent* event) {
         stepOnScreen(PageSteps);
         break;
     case Qt::Key_Home:
-        setValue(m_turned ? m_max : m_min);
+        moveTo(m_turned ? m_max : m_min);
         break;
     case Qt::Key_End:
-        setValue(m_turned ? m_min : m_max);
+        moveTo(m_turned ? m_min : m_max);
         break;
     default:
         QWidget::keyPressEvent(event);

@@ -4,7 +4,8 @@
 // grows downwards, from the minimum at the top, unless the slider is turned by 180 degrees.
 // A press on the track jumps there and drags; a press on the thumb drags it without a jump.
 // Arrow keys, Page Up/Down (ten steps), Home/End and the wheel move the thumb on screen: up
-// is up whichever way the slider is turned.
+// is up whichever way the slider is turned. Only the user's moves are reported (moved()); a
+// value set by the program is drawn and not echoed.
 
 #include <QWidget>
 
@@ -36,7 +37,7 @@ public:
 
     double value() const { return m_value; }
     // Rounds v to the nearest multiple of the step (an exact half to the even multiple) and
-    // limits it to the range; NaN is ignored. Raises tracking when the value changes.
+    // limits it to the range; NaN is ignored. Reports nothing: the program's own value.
     void setValue(double v);
 
     bool turned() const { return m_turned; }
@@ -47,9 +48,9 @@ public:
     QSize minimumSizeHint() const override;
 
 signals:
-    // Every change of the value, by the pointer, the keyboard, the wheel or the program,
-    // before the change's cause returns.
-    void tracking(double value);
+    // The user changed the value, with the pointer (continuously while dragging), the keyboard
+    // or the wheel; sent after the value is stored, so a value set from the receiver wins.
+    void moved(double value);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -69,6 +70,8 @@ private:
     double thumbCentreY() const;
     // Moves the thumb by a number of steps, downwards on screen for a positive count.
     void stepOnScreen(int steps);
+    // The user's move: setValue, then moved() when the value changed.
+    void moveTo(double v);
     void paintTrack(QPainter& p, const QRectF& track) const;
 
     Kind m_kind;

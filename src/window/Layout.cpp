@@ -149,7 +149,9 @@ void TTintaroMain::BuildEditor() {
     for (ColorEdit* ed : {edHex, edDec}) {
         ed->setFont(textFont);
         ed->setAlignment(Qt::AlignCenter);
-        connect(ed, &ColorEdit::changed, this, [this, ed] { edChange(ed); });
+        connect(ed, &ColorEdit::changed, this, [this, ed](ColorEdit::Change how) {
+            edChange(ed, how == ColorEdit::Change::Confirmed);
+        });
         pasteThroughReader(ed);
         connect(ed, &ColorEdit::exited, this, [this, ed] { edExit(ed); });
         connect(ed, &QWidget::customContextMenuRequested, this, [this, ed](const QPoint& at) {
@@ -203,7 +205,7 @@ void TTintaroMain::BuildEditor() {
         const qreal w = TrackBar::DesignWidth * TrackBar::WidthScale;
         slResize->place(t.bar, QRectF(t.x + (TrackBar::DesignWidth - w) / 2, 166, w, 252));
         TrackBar* bar = t.bar;
-        connect(bar, &TrackBar::tracking, this, [this, bar] { tbTracking(bar); });
+        connect(bar, &TrackBar::moved, this, [this, bar] { tbTracking(bar); });
     }
 
     struct Spin {
@@ -219,7 +221,7 @@ void TTintaroMain::BuildEditor() {
         s.box->setMaximum(255);
         s.box->setCursor(Qt::PointingHandCursor);
         slResize->place(s.box, QRectF(s.x, 421, 21, 38));
-        connect(s.box, &ArrowSpinBox::valueChanged, this, s.handler);
+        connect(s.box, &ArrowSpinBox::stepped, this, s.handler);
     }
 
     // The corner buttons draw in their own design units, so outline, picture (30 x 30 at

@@ -18,10 +18,8 @@
 
 using namespace tintaro;
 
-void TTintaroMain::edChange(ColorEdit* Sender) {
-    if (Updating)
-        return;
-    if (Sender->hasFocus()) {
+void TTintaroMain::edChange(ColorEdit* Sender, bool Entered) {
+    if (Entered) {
         const bool ok = ApplyColorText(Sender->text(), Sender == edHex, m_state.main.isRGB, Sender);
         SetErrorGlow(Sender, !ok);
     } else {
@@ -30,7 +28,7 @@ void TTintaroMain::edChange(ColorEdit* Sender) {
 }
 
 void TTintaroMain::edExit(ColorEdit*) {
-    if (!lMessage->text().isEmpty())
+    if (!m_state.message.empty())
         RefreshFromMainColor();
 }
 
@@ -60,7 +58,6 @@ void TTintaroMain::mnEdDeleteClick() {
     ColorEdit* F = m_editMenuField;
     if (!F)
         return;
-    Updating = true;
     setMessage({});
     if (F->hasSelectedText())
         F->del();
@@ -68,7 +65,6 @@ void TTintaroMain::mnEdDeleteClick() {
         F->setProgramText({});
     // The shortened text waits for Enter, or is dropped on leaving the field.
     F->markEdited();
-    Updating = false;
 }
 
 void TTintaroMain::mnEdCancelClick() {

@@ -206,7 +206,8 @@ public:
     void sbRedHueChange();
     void sbGreenSaturationChange();
     void sbBlueLightnessChange();
-    void edChange(ColorEdit* Sender);
+    // Entered: the user pressed Enter on an edit; otherwise the field was left with one.
+    void edChange(ColorEdit* Sender, bool Entered);
     void edExit(ColorEdit* Sender);
     void pmEditPopup(ColorEdit* Sender);
     void mnEdCopyClick();
@@ -293,7 +294,9 @@ private:
     void FormDeactivate();
     void rTitleBarMouseDown(QMouseEvent* event);
     bool titleBarDrag(QMouseEvent* event);
-    void sbChange(ArrowSpinBox* box, TrackBar* rgbTrack, TrackBar* hslTrack);
+    void sbChange(ArrowSpinBox* box, int Index);
+    // Clears a message with the fields' red glows, then draws the main colour's views.
+    void showMainColor();
     tintaro::ClipboardOptions clipboardOptions() const;
     bool ApplyColorToSlot(tintaro::TAlphaColor Value, ColorButton* Slot);
     // Draws the palette's part of the state: the slots, the badge of the main colour's slot,
@@ -326,8 +329,6 @@ private:
 
     tintaro::TintaroState m_state;
     std::string m_settingsPath; // bytes, as the system names the file
-    bool Updating = false;
-    float MainH = 0, MainS = 0, MainL = 0;
     ColorEdit* m_editMenuField = nullptr; // the field pmEdit was opened on
     bool m_closed = false;
     bool m_adjusting = false;

@@ -29,21 +29,18 @@ const Set sets[] = {
     {360, 359.5, 360}, {255, 1e300, 255}, {255, std::numeric_limits<double>::quiet_NaN(), 0},
 };
 
-TEST(ArrowSpinBox, SetValueRoundsHalfToEvenClampsAndSignalsWholeNumberChanges) {
+TEST(ArrowSpinBox, SetValueRoundsHalfToEvenAndClampsWithoutEcho) {
     for (const Set& s : sets) {
         SCOPED_TRACE(testing::Message() << "max " << s.max << " value " << s.input);
         ArrowSpinBox box;
         box.setMaximum(s.max);
-        QSignalSpy spy(&box, &ArrowSpinBox::valueChanged);
+        QSignalSpy spy(&box, &ArrowSpinBox::stepped);
         box.setValue(s.input);
         EXPECT_EQ(box.value(), s.expected);
-        ASSERT_EQ(spy.count(), s.expected != 0 ? 1 : 0);
-        if (!spy.isEmpty()) {
-            EXPECT_EQ(spy.at(0).at(0).toInt(), s.expected);
-        }
         box.setValue(s.expected + 0.4);
         box.setValue(s.expected - 0.4);
-        EXPECT_EQ(spy.count(), s.expected != 0 ? 1 : 0) << "same whole number again";
+        EXPECT_EQ(box.value(), s.expected) << "same whole number again";
+        EXPECT_EQ(spy.count(), 0) << "the program's value is not reported";
     }
 }
 
@@ -51,7 +48,7 @@ TEST(ArrowSpinBox, ClicksStepByOneWithinTheRange) {
     ArrowSpinBox box;
     box.resize(box.sizeHint());
     box.setMaximum(3);
-    QSignalSpy spy(&box, &ArrowSpinBox::valueChanged);
+    QSignalSpy spy(&box, &ArrowSpinBox::stepped);
     QTest::mouseClick(&box, Qt::LeftButton, {}, lower); // already at 0
     for (int i = 0; i < 4; ++i) {
         QTest::mouseClick(&box, Qt::LeftButton, {}, upper); // the fourth stops at 3
@@ -68,25 +65,24 @@ TEST(ArrowSpinBox, ClicksStepByOneWithinTheRange) {
     EXPECT_EQ(box.value(), 1);
     QTest::keyClick(&box, Qt::Key_PageUp);
     EXPECT_EQ(box.value(), 3);
+    EXPECT_EQ(spy.count(), 6);
 }
 
-TEST(ArrowSpinBox, LoweredMaximumClampsAndSignals) {
+TEST(ArrowSpinBox, LoweredMaximumClampsSilently) {
     ArrowSpinBox box;
     box.setMaximum(360);
     box.setValue(200);
-    QSignalSpy spy(&box, &ArrowSpinBox::valueChanged);
+    QSignalSpy spy(&box, &ArrowSpinBox::stepped);
     box.setMaximum(255); // still within
-    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(box.value(), 200);
     box.setMaximum(100);
     EXPECT_EQ(box.value(), 100);
-    ASSERT_EQ(spy.count(), 1);
-    EXPECT_EQ(spy.at(0).at(0).toInt(), 100);
     box.setMaximum(255); // raising it again leaves the value
     EXPECT_EQ(box.value(), 100);
     box.setMaximum(-3);
     EXPECT_EQ(box.maximum(), 0);
     EXPECT_EQ(box.value(), 0);
-    EXPECT_EQ(spy.count(), 2);
+    EXPECT_EQ(spy.count(), 0);
 }
 
 TEST(ArrowSpinBox, HeldButtonRepeatsWhileThePointerStaysOnIt) {

@@ -121,3 +121,36 @@ TEST(ColorEdit, StandardMenuPastePassesTheFilterAndTheLimit) {
         },
         "menu paste");
 }
+
+TEST(ColorEdit, ReportsOnlyTheEndOfTheUsersEdit) {
+    Field f(hexFilter, 10, "AB CD EF", 0, 0);
+    QLineEdit elsewhere(&f.window);
+    elsewhere.show();
+    QSignalSpy changed(f.ed, &ColorEdit::changed);
+    const auto hows = [&changed] {
+        QList<ColorEdit::Change> seen;
+        for (const QList<QVariant>& call : changed)
+            seen << call.at(0).value<ColorEdit::Change>();
+        return seen;
+    };
+
+    f.ed->setProgramText(QStringLiteral("12 34 56")); // the program's text: not reported
+    QTest::keyClick(f.ed, Qt::Key_Return);            // Enter without an edit: nothing
+    EXPECT_EQ(changed.count(), 0);
+
+    QTest::keyClicks(f.ed, QStringLiteral("7"));
+    QTest::keyClick(f.ed, Qt::Key_Return);
+    EXPECT_EQ(hows(), (QList<ColorEdit::Change>{ColorEdit::Change::Confirmed}));
+    EXPECT_TRUE(f.ed->hasFocus());
+
+    QTest::keyClicks(f.ed, QStringLiteral("8"));
+    f.ed->setProgramText(QStringLiteral("AB CD EF")); // the program's text drops the edit
+    elsewhere.setFocus();
+    EXPECT_EQ(changed.count(), 1);
+
+    f.ed->setFocus();
+    QTest::keyClicks(f.ed, QStringLiteral("9"));
+    elsewhere.setFocus();
+    EXPECT_EQ(hows(),
+              (QList<ColorEdit::Change>{ColorEdit::Change::Confirmed, ColorEdit::Change::Left}));
+}

@@ -42,21 +42,18 @@ const Rounding roundings[] = {
     {1, 255, std::numeric_limits<double>::quiet_NaN(), 0.0},
 };
 
-TEST(TrackBar, ValueIsRoundedToTheStepHalfToEvenAndLimitedAndSignalsOnlyChanges) {
+TEST(TrackBar, ValueIsRoundedToTheStepHalfToEvenAndLimitedAndNotEchoed) {
     for (const Rounding& r : roundings) {
         SCOPED_TRACE(testing::Message() << "step " << r.step << " value " << r.input);
         TrackBar bar;
         bar.setRange(0, r.max);
         bar.setStep(r.step);
-        QSignalSpy spy(&bar, &TrackBar::tracking);
+        QSignalSpy spy(&bar, &TrackBar::moved);
         bar.setValue(r.input);
         EXPECT_EQ(bar.value(), r.expected);
-        ASSERT_EQ(spy.count(), r.expected != 0.0 ? 1 : 0);
-        if (!spy.isEmpty()) {
-            EXPECT_EQ(spy.at(0).at(0).toDouble(), r.expected) << "notified after storing";
-        }
         bar.setValue(r.expected + r.step / 4); // rounds back to the same multiple
-        EXPECT_EQ(spy.count(), r.expected != 0.0 ? 1 : 0);
+        EXPECT_EQ(bar.value(), r.expected);
+        EXPECT_EQ(spy.count(), 0) << "the program's value is not reported";
     }
 }
 
@@ -64,7 +61,7 @@ TEST(TrackBar, NewRangeOrStepBringsTheValueBack) {
     TrackBar bar;
     bar.setRange(0, 255);
     bar.setValue(200);
-    QSignalSpy spy(&bar, &TrackBar::tracking);
+    QSignalSpy spy(&bar, &TrackBar::moved);
     bar.setRange(0, 100);
     EXPECT_EQ(bar.value(), 100.0);
     bar.setStep(0.5);
@@ -79,7 +76,7 @@ TEST(TrackBar, NewRangeOrStepBringsTheValueBack) {
     EXPECT_EQ(bar.minimum(), 10.0);
     EXPECT_EQ(bar.maximum(), 50.0);
     EXPECT_EQ(bar.value(), 10.0);
-    EXPECT_EQ(spy.count(), 4); // 100, 2.5, 2, 10
+    EXPECT_EQ(spy.count(), 0); // the program's changes, none reported
 }
 
 struct Press {
@@ -119,7 +116,7 @@ TEST(TrackBar, DragNotifiesEveryChangeAndStopsAtRelease) {
         bar.resize(26, 504); // twice the design height: positions scale with the widget
         bar.setRange(0, 255);
         bar.setTurned(turned);
-        QSignalSpy spy(&bar, &TrackBar::tracking);
+        QSignalSpy spy(&bar, &TrackBar::moved);
         QTest::mousePress(&bar, Qt::LeftButton, {}, QPoint(13, 252));
         QTest::mouseMove(&bar, QPoint(13, 3));
         QTest::mouseMove(&bar, QPoint(13, 4)); // the same value: no notification
@@ -141,7 +138,7 @@ TEST(TrackBar, GrabbingTheThumbDoesNotJump) {
     bar.resize(bar.sizeHint());
     bar.setRange(0, 255);
     bar.setValue(128); // thumb centre at 7.5 + 237 * 128 / 255 = 126.46
-    QSignalSpy spy(&bar, &TrackBar::tracking);
+    QSignalSpy spy(&bar, &TrackBar::moved);
     QTest::mousePress(&bar, Qt::LeftButton, {}, QPoint(13, 130));
     EXPECT_EQ(spy.count(), 0);
     QTest::mouseMove(&bar, QPoint(13, 130 - 93)); // 93 pixels up: 100 values
@@ -156,6 +153,7 @@ TEST(TrackBar, KeysAndWheelMoveTheThumbOnScreen) {
         bar.setRange(0, 255);
         bar.setTurned(turned);
         bar.setValue(100);
+        QSignalSpy spy(&bar, &TrackBar::moved);
         const double down = turned ? -1 : 1; // a move down the screen in value
         QTest::keyClick(&bar, Qt::Key_Down);
         EXPECT_EQ(bar.value(), 100 + down);
@@ -172,6 +170,9 @@ TEST(TrackBar, KeysAndWheelMoveTheThumbOnScreen) {
         EXPECT_EQ(bar.value(), turned ? 255.0 : 0.0);
         QTest::keyClick(&bar, Qt::Key_End);
         EXPECT_EQ(bar.value(), turned ? 0.0 : 255.0);
+        EXPECT_EQ(spy.count(), 6) << "each key and the wheel reported as the user's move";
+        QTest::keyClick(&bar, Qt::Key_End); // already there
+        EXPECT_EQ(spy.count(), 6);
     }
 }
 
@@ -218,21 +219,23 @@ TEST(TrackBar, TrackShowsTheColourOfTheValueAtEachPlace) {
 }
 
 // A listener may set the slider again from inside the notification (a spin box snapping it to
-// a whole number): the inner value wins and both changes are told, outer first.
+// a whole number): the value it sets wins and is not reported back.
 TEST(TrackBar, ValueSetFromInsideTheNotificationWins) {
     TrackBar bar;
     bar.setRange(0, 360);
     bar.setStep(0.5);
+    bar.setTurned(true);
+    bar.setValue(211);
     QList<double> seen;
-    QObject::connect(&bar, &TrackBar::tracking, [&](double v) {
+    QObject::connect(&bar, &TrackBar::moved, [&](double v) {
         seen << v;
         if (v == 211.5) {
             bar.setValue(212);
         }
     });
-    bar.setValue(211.5);
+    QTest::keyClick(&bar, Qt::Key_Up); // turned: up is half a degree more
     EXPECT_EQ(bar.value(), 212.0);
-    EXPECT_EQ(seen, (QList<double>{211.5, 212}));
+    EXPECT_EQ(seen, (QList<double>{211.5}));
 }
 
 } // namespace

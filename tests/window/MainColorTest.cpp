@@ -39,6 +39,12 @@ void clickArrow(ArrowSpinBox* box, bool up) {
     const QPoint at(box->width() / 2, up ? box->height() / 4 : box->height() * 3 / 4);
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, at);
 }
+
+// Presses a key on a slider or spin box times times, as the user does.
+void press(QWidget* control, Qt::Key key, int times = 1) {
+    for (int i = 0; i < times; ++i)
+        QTest::keyClick(control, key);
+}
 } // namespace
 
 TEST_F(FormTest, RgbModeShowsTheColourEverywhere) {
@@ -54,16 +60,19 @@ TEST_F(FormTest, RgbModeShowsTheColourEverywhere) {
 TEST_F(FormTest, RgbSlidersAndArrowsMakeTheColour) {
     TTintaroMain& f = open();
     f.SetMainColor(0xFF336699u, true);
-    f.tbRed->setValue(0); // the top: full red
+    press(f.tbRed, Qt::Key_Home); // the top: full red
     EXPECT_EQ(f.mainColor(), 0xFFFF6699u);
     EXPECT_EQ(f.sbRedHue->value(), 255);
-    f.tbRed->setValue(255); // the bottom: no red
+    press(f.tbRed, Qt::Key_End); // the bottom: no red
     EXPECT_EQ(f.mainColor(), 0xFF006699u);
-    f.tbGreen->setValue(200);
+    press(f.tbGreen, Qt::Key_PageDown, 4); // from 153 to 200
+    press(f.tbGreen, Qt::Key_Down, 7);
+    EXPECT_EQ(f.tbGreen->value(), 200);
     EXPECT_EQ(f.mainColor(), 0xFF003799u);
     EXPECT_EQ(f.edHex->text(), QStringLiteral("00 37 99"));
 
-    f.sbRedHue->setValue(100);
+    press(f.sbRedHue, Qt::Key_PageUp, 10);
+    EXPECT_EQ(f.state().main.color, 0xFF643799u);
     EXPECT_EQ(f.tbRed->value(), 155);
     clickArrow(f.sbRedHue, true);
     EXPECT_EQ(f.sbRedHue->value(), 101);
@@ -85,12 +94,15 @@ TEST_F(FormTest, HslModeFollowsTheColourWithItsExceptions) {
     expectViews(f, {30, 100, 50, 30, 100, 50, "FF 80 00", "030° 100% 050%"}, "orange");
 
     // A grey keeps the hue slider at an end, but not in between.
-    f.tbHue->setValue(360);
+    press(f.tbHue, Qt::Key_Home); // turned: the top is 360
+    ASSERT_EQ(f.state().main.hslSliders[0], 360);
     f.SetMainColor(0xFF808080u, true);
     expectViews(f, {360, 0, 50, 360, 0, 50, "80 80 80", "000° 000% 050%"}, "grey from 360");
-    f.tbHue->setValue(200);
+    press(f.tbHue, Qt::Key_PageDown, 32); // 5 degrees a page
+    ASSERT_EQ(f.tbHue->value(), 200);
     f.SetMainColor(0xFF808080u, true);
     EXPECT_EQ(f.tbHue->value(), 0);
+    EXPECT_EQ(f.state().main.hslSliders[0], 0);
 
     // Black keeps the saturation slider where it is; the hue slider, inside its range, goes to 0.
     f.SetMainColor(0xFFFF8000u, true);
@@ -109,14 +121,20 @@ TEST_F(FormTest, HalfDegreeHueDragsAndTheSpinBoxSnap) {
     f.cbSwapClick();
     f.SetMainColor(0xFF336699u, true); // 210, 50, 40
     ASSERT_EQ(f.tbHue->value(), 210);
-    f.tbHue->setValue(210.5); // the spin box's whole number stays 210
+    press(f.tbHue, Qt::Key_Up); // 210.5: the spin box's whole number stays 210
     EXPECT_EQ(f.tbHue->value(), 210.5);
     EXPECT_EQ(f.sbRedHue->value(), 210);
     EXPECT_EQ(f.mainColor(), HslToColor(HueFraction(0) + float(210.5L / 360), 0.5f, 0.4f));
-    f.tbHue->setValue(211.5); // the spin box rounds to 212 and moves the slider there
+    press(f.tbHue, Qt::Key_Up, 2); // 211, then 211.5: the spin box rounds to 212 and moves
+                                   // the slider there
     EXPECT_EQ(f.sbRedHue->value(), 212);
     EXPECT_EQ(f.tbHue->value(), 212);
+    EXPECT_EQ(f.state().main.hslSliders[0], 212);
     EXPECT_EQ(f.mainColor(), HslToColor(HueFraction(212), 0.5f, 0.4f));
+    // The spin box's arrows move the slider by whole degrees.
+    clickArrow(f.sbRedHue, false);
+    EXPECT_EQ(f.tbHue->value(), 211);
+    EXPECT_EQ(f.mainColor(), HslToColor(HueFraction(211), 0.5f, 0.4f));
 }
 
 TEST_F(FormTest, SwitchingModesKeepsTheColour) {

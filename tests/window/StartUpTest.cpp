@@ -115,11 +115,12 @@ TEST_F(FormTest, UnwritableSettingsBeepAndKeepTheOldFile) {
     EXPECT_EQ(readIni(), QByteArray("[Colors]\nMain=123456\n"));
 }
 
-TEST_F(FormTest, SavedColourEqualToTheInitialFillLeavesTheBadgeEmpty) {
-    // The area starts filled 0xFFFFEBCD: the first SetMainColor finds no change.
+TEST_F(FormTest, SavedColourEqualToTheInitialFillShowsItsSlot) {
+    // The area starts filled 0xFFFFEBCD, so the first SetMainColor finds no change; the badge
+    // still names the slot that holds the main colour.
     writeIni("[Colors]\nMain=FFEBCD\nPalette=FFEBCD,\n");
     TTintaroMain& form = open();
     EXPECT_EQ(form.mainColor(), 0xFFFFEBCDu);
     EXPECT_EQ(form.Palette[1]->color(), 0xFFFFEBCDu);
-    EXPECT_EQ(form.rPaletteNum->number(), 0);
+    EXPECT_EQ(form.rPaletteNum->number(), 1);
 }

@@ -2,6 +2,7 @@
 // under the veil can be reached or typed into), and Escape closes the panel as its own way
 // of closing does.
 #include "TestForm.h"
+#include "UserInput.h"
 
 #include "widgets/ColorEdit.h"
 #include "widgets/CornerButton.h"
@@ -13,6 +14,7 @@
 #include <QSet>
 
 using tintaro::test::FormTest;
+using tintaro::test::typeText;
 
 namespace {
 
@@ -91,7 +93,7 @@ TEST_F(FormTest, EscapeClosesThePanelAsItsOwnCloseDoes) {
         f.cbOptions->setFocus();
         QWidget* panel = openPanel(f, c.options);
         if (!c.separatorsOk)
-            f.optRGBSep->setText({});
+            typeText(f.optRGBSep, {});
         key(f, Qt::Key_Escape);
         EXPECT_EQ(panel->isVisible(), !c.closes);
         EXPECT_EQ(f.rBevelAbout->hitTest(), !c.closes) << "the veil";

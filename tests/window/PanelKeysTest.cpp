@@ -139,3 +139,29 @@ TEST_F(FormTest, PanelControlsShowTheirFocus) {
             << control->metaObject()->className() << " " << control->accessibleName().toStdString();
     }
 }
+
+// The options changed from the keyboard are in the state at once: typed text, Space on a box,
+// an arrow between the capture sizes.
+TEST_F(FormTest, OptionsChangedByKeysAreTheState) {
+    TTintaroMain& f = open();
+    f.cbOptions->click();
+    f.optPaletteSep->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    key(f, Qt::Key_End);
+    type(f, "x");
+    EXPECT_EQ(f.state().clipboard.paletteSep, ";x");
+    key(f, Qt::Key_Z, Qt::ControlModifier); // undone
+    EXPECT_EQ(f.state().clipboard.paletteSep, ";");
+
+    f.optRGBZeros->setFocus(Qt::TabFocusReason);
+    key(f, Qt::Key_Space);
+    EXPECT_TRUE(f.state().clipboard.rgb.zeros);
+    EXPECT_TRUE(f.optRGBZeros->isChecked());
+
+    ASSERT_FALSE(f.state().zoom29);
+    f.optZoom15_13->setFocus(Qt::TabFocusReason);
+    key(f, Qt::Key_Right);
+    EXPECT_TRUE(f.optZoom29_25->isChecked());
+    EXPECT_TRUE(f.state().zoom29);
+    EXPECT_TRUE(f.zoom29());
+}

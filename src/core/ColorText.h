@@ -18,16 +18,21 @@ namespace tintaro {
 struct FormatOptions {
     std::string header, sep, footer;
     bool zeros = false;
+
+    bool operator==(const FormatOptions&) const = default;
 };
 
-// The clipboard layout of the options panel; the defaults are those of a first start.
+// The clipboard layout of the options panel. A ClipboardOptions{} is that of a first start:
+// its values are the defaults of the settings' key table (Settings.cpp), hslUnits off.
 struct ClipboardOptions {
-    FormatOptions rgb{"", ",", "", false};
-    FormatOptions rgbHex{"#", " ", "", true};
-    FormatOptions hsl{"", ",", "", false};
+    ClipboardOptions();
+
+    FormatOptions rgb, rgbHex, hsl;
     bool hslUnits = false; // "Unités": a degree sign after the hue, "%" after S and L
-    std::string paletteHeader, paletteSep = ";", paletteFooter;
-    bool paletteVoid = true; // "Ignorer les vides": empty slots are left out
+    std::string paletteHeader, paletteSep, paletteFooter;
+    bool paletteVoid = false; // "Ignorer les vides": empty slots are left out
+
+    bool operator==(const ClipboardOptions&) const = default;
 };
 
 // Red, green and blue as two upper-case hex digits each, joined by single spaces: "FF 80 00".

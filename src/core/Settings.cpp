@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <string_view>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
+#include <utility>
 #include <variant>
 
 namespace tintaro {
@@ -25,9 +27,41 @@ enum class Form {
     Zoom,           // "2" for the 29 x 25 capture size, "1" otherwise
 };
 
-using Field = std::variant<long long Settings::*, std::optional<long long> Settings::*,
-                           bool Settings::*, std::string Settings::*, TAlphaColor Settings::*,
-                           std::array<TAlphaColor, PaletteSlots> Settings::*>;
+template <class Member> struct MemberOf;
+template <class Class, class T> struct MemberOf<T Class::*> { using Owner = Class; };
+
+// Where a key's value lives: reached from the settings, or for the clipboard formats from
+// their options alone (so a ClipboardOptions is filled without a whole Settings).
+template <class T> struct Place {
+    T& (*inSettings)(Settings&) = nullptr;
+    const T& (*readSettings)(const Settings&) = nullptr;
+    T& (*inOptions)(ClipboardOptions&) = nullptr;
+    const T& (*readOptions)(const ClipboardOptions&) = nullptr;
+};
+
+// The place at the end of a chain of members from Settings or ClipboardOptions:
+// at<&Settings::width>(), at<&ClipboardOptions::rgb, &FormatOptions::header>().
+// (A fold of the member-access operator: ((r.*First).*Rest1).*Rest2...)
+template <auto First, auto... Rest> constexpr auto at() {
+    using Root = typename MemberOf<decltype(First)>::Owner;
+    using T = std::remove_cvref_t<decltype(((std::declval<Root&>().*First).*....*Rest))>;
+    constexpr auto get = [](Root& r) -> T& { return ((r.*First).*....*Rest); };
+    constexpr auto read = [](const Root& r) -> const T& { return ((r.*First).*....*Rest); };
+    Place<T> p;
+    if constexpr (std::is_same_v<Root, Settings>) {
+        p.inSettings = get;
+        p.readSettings = read;
+    } else {
+        static_assert(std::is_same_v<Root, ClipboardOptions>);
+        p.inOptions = get;
+        p.readOptions = read;
+    }
+    return p;
+}
+
+using Field =
+    std::variant<Place<long long>, Place<std::optional<long long>>, Place<bool>, Place<std::string>,
+                 Place<TAlphaColor>, Place<std::array<TAlphaColor, PaletteSlots>>>;
 
 struct Key {
     const char* section;
@@ -38,35 +72,57 @@ struct Key {
     std::size_t maxLength = 0; // Text: the most UTF-16 units its option field takes
 };
 
+bool isOption(const Key& k) {
+    return std::visit([](const auto& p) { return p.inOptions != nullptr; }, k.field);
+}
+
+// The value of key k in s.
+template <class T> T& ref(const Key& k, Settings& s) {
+    const Place<T>& p = std::get<Place<T>>(k.field);
+    return p.inOptions ? p.inOptions(s.clipboard) : p.inSettings(s);
+}
+template <class T> const T& ref(const Key& k, const Settings& s) {
+    const Place<T>& p = std::get<Place<T>>(k.field);
+    return p.inOptions ? p.readOptions(s.clipboard) : p.readSettings(s);
+}
+// The value of a key of the clipboard formats (isOption) in o.
+template <class T> T& ref(const Key& k, ClipboardOptions& o) {
+    return std::get<Place<T>>(k.field).inOptions(o);
+}
+
 // What an option field takes (prefixes, separators, suffixes), counted as the fields count.
 constexpr std::size_t OptionFieldLength = 6;
 
-// Every key, in the order it is written.
-const Key keys[] = {
-    {"Window", "Top", Form::Edge, nullptr, &Settings::top},
-    {"Window", "Left", Form::Edge, nullptr, &Settings::left},
-    {"Window", "Width", Form::Integer, "0", &Settings::width},
-    {"Colors", "Main", Form::MainColor, "ABCDEF", &Settings::mainColor},
-    {"Colors", "Palette", Form::PaletteColors, "", &Settings::palette},
-    {"Colors", "Gradient", Form::NonZeroInteger, "0", &Settings::gradient},
-    {"Colors", "IsRGB", Form::Boolean, "1", &Settings::isRGB},
-    {"Options", "RGBHeader", Form::Text, "", &Settings::rgbHeader, OptionFieldLength},
-    {"Options", "RGBSep", Form::Text, ",", &Settings::rgbSep, OptionFieldLength},
-    {"Options", "RGBFooter", Form::Text, "", &Settings::rgbFooter, OptionFieldLength},
-    {"Options", "RGBZeros", Form::Boolean, "0", &Settings::rgbZeros},
-    {"Options", "RGBHHeader", Form::Text, "#", &Settings::rgbhHeader, OptionFieldLength},
-    {"Options", "RGBHSep", Form::Text, " ", &Settings::rgbhSep, OptionFieldLength},
-    {"Options", "RGBHFooter", Form::Text, "", &Settings::rgbhFooter, OptionFieldLength},
-    {"Options", "RGBHZeros", Form::Boolean, "1", &Settings::rgbhZeros},
-    {"Options", "HSLHeader", Form::Text, "", &Settings::hslHeader, OptionFieldLength},
-    {"Options", "HSLSep", Form::Text, ",", &Settings::hslSep, OptionFieldLength},
-    {"Options", "HSLFooter", Form::Text, "", &Settings::hslFooter, OptionFieldLength},
-    {"Options", "HSLZeros", Form::Boolean, "0", &Settings::hslZeros},
-    {"Options", "PaletteHeader", Form::Text, "", &Settings::paletteHeader, OptionFieldLength},
-    {"Options", "PaletteSep", Form::Text, ";", &Settings::paletteSep, OptionFieldLength},
-    {"Options", "PaletteFooter", Form::Text, "", &Settings::paletteFooter, OptionFieldLength},
-    {"Options", "PaletteVoid", Form::Boolean, "1", &Settings::paletteVoid},
-    {"Options", "Zoom", Form::Zoom, "1", &Settings::zoom29},
+using O = ClipboardOptions;
+using F = FormatOptions;
+
+// Every key, in the order it is written: the one place each setting is named, with its
+// default and, for the option texts, its length.
+constexpr Key keys[] = {
+    {"Window", "Top", Form::Edge, nullptr, at<&Settings::top>()},
+    {"Window", "Left", Form::Edge, nullptr, at<&Settings::left>()},
+    {"Window", "Width", Form::Integer, "0", at<&Settings::width>()},
+    {"Colors", "Main", Form::MainColor, "ABCDEF", at<&Settings::mainColor>()},
+    {"Colors", "Palette", Form::PaletteColors, "", at<&Settings::palette>()},
+    {"Colors", "Gradient", Form::NonZeroInteger, "0", at<&Settings::gradient>()},
+    {"Colors", "IsRGB", Form::Boolean, "1", at<&Settings::isRGB>()},
+    {"Options", "RGBHeader", Form::Text, "", at<&O::rgb, &F::header>(), OptionFieldLength},
+    {"Options", "RGBSep", Form::Text, ",", at<&O::rgb, &F::sep>(), OptionFieldLength},
+    {"Options", "RGBFooter", Form::Text, "", at<&O::rgb, &F::footer>(), OptionFieldLength},
+    {"Options", "RGBZeros", Form::Boolean, "0", at<&O::rgb, &F::zeros>()},
+    {"Options", "RGBHHeader", Form::Text, "#", at<&O::rgbHex, &F::header>(), OptionFieldLength},
+    {"Options", "RGBHSep", Form::Text, " ", at<&O::rgbHex, &F::sep>(), OptionFieldLength},
+    {"Options", "RGBHFooter", Form::Text, "", at<&O::rgbHex, &F::footer>(), OptionFieldLength},
+    {"Options", "RGBHZeros", Form::Boolean, "1", at<&O::rgbHex, &F::zeros>()},
+    {"Options", "HSLHeader", Form::Text, "", at<&O::hsl, &F::header>(), OptionFieldLength},
+    {"Options", "HSLSep", Form::Text, ",", at<&O::hsl, &F::sep>(), OptionFieldLength},
+    {"Options", "HSLFooter", Form::Text, "", at<&O::hsl, &F::footer>(), OptionFieldLength},
+    {"Options", "HSLZeros", Form::Boolean, "0", at<&O::hsl, &F::zeros>()},
+    {"Options", "PaletteHeader", Form::Text, "", at<&O::paletteHeader>(), OptionFieldLength},
+    {"Options", "PaletteSep", Form::Text, ";", at<&O::paletteSep>(), OptionFieldLength},
+    {"Options", "PaletteFooter", Form::Text, "", at<&O::paletteFooter>(), OptionFieldLength},
+    {"Options", "PaletteVoid", Form::Boolean, "1", at<&O::paletteVoid>()},
+    {"Options", "Zoom", Form::Zoom, "1", at<&Settings::zoom29>()},
 };
 
 // Six hexadecimal digits as an opaque colour; nullopt for anything else.
@@ -160,37 +216,35 @@ std::string paletteText(const std::array<TAlphaColor, PaletteSlots>& slots) {
     return text;
 }
 
-void load(const IniFile& ini, const Key& k, Settings& s) {
+// Reads key k from ini into s, a Settings or, for a key of the clipboard formats, their options.
+template <class Root> void load(const IniFile& ini, const Key& k, Root& s) {
     switch (k.form) {
     case Form::Integer:
     case Form::NonZeroInteger:
-        s.*std::get<long long Settings::*>(k.field) =
+        ref<long long>(k, s) =
             ini.ReadInteger(k.section, k.key, ParseIniInteger(k.def).value_or(0));
         break;
     case Form::Edge: {
         const auto v = ini.ReadValue(k.section, k.key);
-        s.*std::get<std::optional<long long> Settings::*>(k.field) =
-            v ? ParseIniInteger(*v) : std::nullopt;
+        ref<std::optional<long long>>(k, s) = v ? ParseIniInteger(*v) : std::nullopt;
         break;
     }
     case Form::Boolean:
-        s.*std::get<bool Settings::*>(k.field) =
-            ini.ReadBool(k.section, k.key, ParseIniInteger(k.def).value_or(0) != 0);
+        ref<bool>(k, s) = ini.ReadBool(k.section, k.key, ParseIniInteger(k.def).value_or(0) != 0);
         break;
     case Form::Text:
-        s.*std::get<std::string Settings::*>(k.field) =
-            limitedText(ini.ReadString(k.section, k.key, k.def), k.maxLength);
+        ref<std::string>(k, s) = limitedText(ini.ReadString(k.section, k.key, k.def), k.maxLength);
         break;
     case Form::MainColor:
-        s.*std::get<TAlphaColor Settings::*>(k.field) =
+        ref<TAlphaColor>(k, s) =
             sixDigits(ini.ReadString(k.section, k.key, k.def)).value_or(*sixDigits(k.def));
         break;
     case Form::PaletteColors:
-        s.*std::get<std::array<TAlphaColor, PaletteSlots> Settings::*>(k.field) =
+        ref<std::array<TAlphaColor, PaletteSlots>>(k, s) =
             paletteFrom(ini.ReadString(k.section, k.key, k.def));
         break;
     case Form::Zoom:
-        s.*std::get<bool Settings::*>(k.field) = ini.ReadString(k.section, k.key, k.def) == "2";
+        ref<bool>(k, s) = ini.ReadString(k.section, k.key, k.def) == "2";
         break;
     }
 }
@@ -198,37 +252,51 @@ void load(const IniFile& ini, const Key& k, Settings& s) {
 void save(IniFile& ini, const Key& k, const Settings& s) {
     switch (k.form) {
     case Form::Integer:
-        ini.WriteInteger(k.section, k.key, s.*std::get<long long Settings::*>(k.field));
+        ini.WriteInteger(k.section, k.key, ref<long long>(k, s));
         break;
     case Form::NonZeroInteger:
-        if (const long long v = s.*std::get<long long Settings::*>(k.field); v != 0)
+        if (const long long v = ref<long long>(k, s); v != 0)
             ini.WriteInteger(k.section, k.key, v);
         break;
     case Form::Edge:
-        if (const auto v = s.*std::get<std::optional<long long> Settings::*>(k.field))
+        if (const auto v = ref<std::optional<long long>>(k, s))
             ini.WriteInteger(k.section, k.key, *v);
         break;
     case Form::Boolean:
-        ini.WriteBool(k.section, k.key, s.*std::get<bool Settings::*>(k.field));
+        ini.WriteBool(k.section, k.key, ref<bool>(k, s));
         break;
     case Form::Text:
-        ini.WriteString(k.section, k.key, s.*std::get<std::string Settings::*>(k.field));
+        ini.WriteString(k.section, k.key, ref<std::string>(k, s));
         break;
     case Form::MainColor:
-        ini.WriteString(k.section, k.key, digitsOf(s.*std::get<TAlphaColor Settings::*>(k.field)));
+        ini.WriteString(k.section, k.key, digitsOf(ref<TAlphaColor>(k, s)));
         break;
     case Form::PaletteColors:
-        ini.WriteString(
-            k.section, k.key,
-            paletteText(s.*std::get<std::array<TAlphaColor, PaletteSlots> Settings::*>(k.field)));
+        ini.WriteString(k.section, k.key,
+                        paletteText(ref<std::array<TAlphaColor, PaletteSlots>>(k, s)));
         break;
     case Form::Zoom:
-        ini.WriteString(k.section, k.key, s.*std::get<bool Settings::*>(k.field) ? "2" : "1");
+        ini.WriteString(k.section, k.key, ref<bool>(k, s) ? "2" : "1");
         break;
     }
 }
 
 } // namespace
+
+// The defaults are what a file without the keys gives.
+Settings::Settings() {
+    const IniFile none;
+    for (const Key& k : keys)
+        if (!isOption(k)) // the clipboard's own are ClipboardOptions{}
+            load(none, k, *this);
+}
+
+ClipboardOptions::ClipboardOptions() {
+    const IniFile none;
+    for (const Key& k : keys)
+        if (isOption(k))
+            load(none, k, *this);
+}
 
 Settings LoadSettings(const IniFile& ini) {
     Settings s;
@@ -254,9 +322,10 @@ bool SaveSettingsFile(const std::string& path, const Settings& s) {
     return ini.Save(path);
 }
 
-std::size_t OptionTextLimit(std::string Settings::*field) {
+std::size_t OptionTextLimit(const ClipboardOptions& options, const std::string& text) {
     for (const Key& k : keys)
-        if (k.form == Form::Text && std::get<std::string Settings::*>(k.field) == field)
+        if (k.form == Form::Text && isOption(k) &&
+            &std::get<Place<std::string>>(k.field).readOptions(options) == &text)
             return k.maxLength;
     return 0;
 }

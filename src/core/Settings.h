@@ -4,6 +4,7 @@
 // section, type and default; LoadSettings and SaveSettings both walk it.
 
 #include "core/Color.h"
+#include "core/ColorText.h"
 #include "core/IniFile.h"
 
 #include <array>
@@ -14,35 +15,23 @@ namespace tintaro {
 
 inline constexpr int PaletteSlots = 9;
 
+// A Settings{} holds what a first start uses: each value as the key table in Settings.cpp
+// reads it from a file without the key (Left and Top absent).
 struct Settings {
+    Settings();
+
     // "Window"
-    long long width = 0;                // not a number reads as 0
+    long long width{};                  // not a number reads as 0
     std::optional<long long> left, top; // absent when not stored or not a number
     // "Colors"
-    std::array<TAlphaColor, PaletteSlots> palette{EmptyColor, EmptyColor, EmptyColor, EmptyColor,
-                                                  EmptyColor, EmptyColor, EmptyColor, EmptyColor,
-                                                  EmptyColor}; // slot 1 first
-    TAlphaColor mainColor = 0xFFABCDEF;
-    bool isRGB = true;
-    long long gradient = 0; // the mixer's slot as stored; 0 when off
-    // "Options": the clipboard formats, texts as typed
-    std::string rgbHeader;
-    std::string rgbSep = ",";
-    std::string rgbFooter;
-    bool rgbZeros = false;
-    std::string rgbhHeader = "#";
-    std::string rgbhSep = " ";
-    std::string rgbhFooter;
-    bool rgbhZeros = true;
-    std::string hslHeader;
-    std::string hslSep = ",";
-    std::string hslFooter;
-    bool hslZeros = false;
-    std::string paletteHeader;
-    std::string paletteSep = ";";
-    std::string paletteFooter;
-    bool paletteVoid = true;
-    bool zoom29 = false; // the 29 x 25 capture size; 15 x 13 otherwise
+    std::array<TAlphaColor, PaletteSlots> palette{}; // slot 1 first
+    TAlphaColor mainColor{};
+    bool isRGB{};
+    long long gradient{}; // the mixer's slot as stored; 0 when off
+    // "Options": the clipboard formats, texts as typed. Their hslUnits is not stored: it is
+    // off when loaded and not written.
+    ClipboardOptions clipboard;
+    bool zoom29{}; // the 29 x 25 capture size; 15 x 13 otherwise
 
     bool operator==(const Settings&) const = default;
 };
@@ -56,6 +45,7 @@ struct Settings {
 //   000000 is an empty slot too, as black can't be stored.
 // - "Zoom": "2" is the 29 x 25 size, any other text 15 x 13.
 // - Option texts: cut to their field's length (OptionTextLimit), ill-formed UTF-8 as U+FFFD.
+//   The clipboard options' hslUnits is off.
 Settings LoadSettings(const IniFile& ini);
 
 // Writes every key: Window Top, Left, Width (an absent Left or Top is not written);
@@ -71,10 +61,11 @@ Settings LoadSettingsFile(const std::string& path);
 // atomically. False, the file untouched, when it exists but can't be read or replaced.
 bool SaveSettingsFile(const std::string& path, const Settings& s);
 
-// The most UTF-16 units the option field of a text option takes (6); 0 for any other field.
+// The most UTF-16 units the option field holding text takes (6): text is one of the texts of
+// options (a prefix, separator or suffix), found by its address; 0 for any other string.
 // Loading cuts longer hand-edited texts to it, so what is used and saved is what the field
 // would hold.
-std::size_t OptionTextLimit(std::string Settings::*field);
+std::size_t OptionTextLimit(const ClipboardOptions& options, const std::string& text);
 
 // The settings file beside the program at executablePath (bytes, as the system names it), or
 // nullopt when they must go to the user's own folder: the program's folder is not the user's,

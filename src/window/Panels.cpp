@@ -182,18 +182,31 @@ void TTintaroMain::buildOptionsPanel() {
     for (auto [text, y] : rows)
         grid->place(plainLabel(QString::fromUtf8(text), grid, plain), QRectF(8, y + 2, 76, 17));
 
-    ColorEdit** fields[3][4] = {
-        {&optRGBHeader, &optRGBHHeader, &optHSLHeader, &optPaletteHeader},
-        {&optRGBSep, &optRGBHSep, &optHSLSep, &optPaletteSep},
-        {&optRGBFooter, &optRGBHFooter, &optHSLFooter, &optPaletteFooter},
+    // Each field edits one text of the clipboard options; the table gives its length.
+    ClipboardOptions& o = m_state.clipboard;
+    const std::pair<ColorEdit**, std::string*> fields[3][4] = {
+        {{&optRGBHeader, &o.rgb.header},
+         {&optRGBHHeader, &o.rgbHex.header},
+         {&optHSLHeader, &o.hsl.header},
+         {&optPaletteHeader, &o.paletteHeader}},
+        {{&optRGBSep, &o.rgb.sep},
+         {&optRGBHSep, &o.rgbHex.sep},
+         {&optHSLSep, &o.hsl.sep},
+         {&optPaletteSep, &o.paletteSep}},
+        {{&optRGBFooter, &o.rgb.footer},
+         {&optRGBHFooter, &o.rgbHex.footer},
+         {&optHSLFooter, &o.hsl.footer},
+         {&optPaletteFooter, &o.paletteFooter}},
     };
     const qreal columnX[4] = {84, 159, 235, 309};
     const qreal rowY[3] = {37, 68, 100};
     QWidget* previous = nullptr;
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 4; ++c) {
-            auto* ed = new ColorEdit(grid); // its length limit: loadOptions
+            auto [control, text] = fields[r][c];
+            auto* ed = new ColorEdit(grid);
             ed->setFont(plain);
+            ed->setMaxLength(int(OptionTextLimit(o, *text)));
             ed->setContextMenuPolicy(Qt::DefaultContextMenu);
             pasteThroughReader(ed);
             // The whole text is selected when the field gets the focus, also by a click.
@@ -202,8 +215,12 @@ void TTintaroMain::buildOptionsPanel() {
                     QTimer::singleShot(0, ed, [ed] { ed->selectAll(); });
                 return false;
             });
+            // What the user types (or pastes, cuts, undoes) is the option at once.
+            connect(ed, &QLineEdit::textEdited, this,
+                    [text = text](const QString& now) { *text = now.toStdString(); });
+            m_optionTexts.push_back({ed, text});
             grid->place(ed, QRectF(columnX[c], rowY[r], 46, 22));
-            *fields[r][c] = ed;
+            *control = ed;
             if (previous)
                 setTabOrder(previous, ed);
             previous = ed;
@@ -211,23 +228,25 @@ void TTintaroMain::buildOptionsPanel() {
 
     auto* indicators = new IndicatorStyle;
     indicators->setParent(pnOptions);
-    auto check = [&](QCheckBox*& box, const QString& text, QRectF at) {
+    auto check = [&](QCheckBox*& box, const QString& text, QRectF at, bool* option) {
         box = new QCheckBox(text, grid);
         box->setStyle(indicators);
         box->setFont(plain);
         grid->place(box, at);
         setTabOrder(previous, box);
         previous = box;
+        connect(box, &QCheckBox::clicked, this, [option](bool checked) { *option = checked; });
+        m_optionBoxes.push_back({box, option});
     };
-    check(optRGBZeros, {}, QRectF(89, 130, 26, 19));
-    check(optRGBHZeros, {}, QRectF(163, 130, 26, 19));
-    check(optHSLZeros, {}, QRectF(239, 130, 26, 19));
-    check(optPaletteVoid, QStringLiteral("Ignorer\nles vides"),
-          QRectF(309, 130, 72, 30)); // a little wider than 63 for wider fonts
+    check(optRGBZeros, {}, QRectF(89, 130, 26, 19), &o.rgb.zeros);
+    check(optRGBHZeros, {}, QRectF(163, 130, 26, 19), &o.rgbHex.zeros);
+    check(optHSLZeros, {}, QRectF(239, 130, 26, 19), &o.hsl.zeros);
+    check(optPaletteVoid, QStringLiteral("Ignorer\nles vides"), QRectF(309, 130, 72, 30),
+          &o.paletteVoid); // a little wider than 63 for wider fonts
     grid->setDesignFont(optPaletteVoid, small);
     optPaletteVoid->setAccessibleName(QStringLiteral("Ignorer les vides"));
     // Wider than 53 units, so the label isn't cut where the fonts round up in a small window.
-    check(optHSLUnits, QStringLiteral("Unités"), QRectF(239, 157, 68, 19));
+    check(optHSLUnits, QStringLiteral("Unités"), QRectF(239, 157, 68, 19), &o.hslUnits);
     for (QCheckBox* box : {optRGBZeros, optRGBHZeros, optHSLZeros})
         new Glow(box);
 
@@ -244,7 +263,6 @@ void TTintaroMain::buildOptionsPanel() {
     ScaledLayout* zoom = layoutOn(optGbZoom, QSizeF(164, 46));
     optZoom15_13 = new QRadioButton(QStringLiteral("15 x 13"), zoom);
     optZoom29_25 = new QRadioButton(QStringLiteral("29 x 25"), zoom);
-    optZoom15_13->setChecked(true);
     for (QRadioButton* radio : {optZoom15_13, optZoom29_25}) {
         radio->setStyle(indicators);
         radio->setFont(plain);
@@ -255,9 +273,11 @@ void TTintaroMain::buildOptionsPanel() {
     zoom->place(optZoom15_13, QRectF(14, 16, 74, 19));
     zoom->place(optZoom29_25, QRectF(91, 16, 70, 19));
     for (QRadioButton* size : {optZoom15_13, optZoom29_25})
-        connect(size, &QRadioButton::toggled, this, [this](bool checked) {
-            if (checked)
+        connect(size, &QRadioButton::clicked, this, [this, large = size == optZoom29_25] {
+            if (m_state.zoom29 != large) {
+                m_state.zoom29 = large;
                 optZoomChange();
+            }
         });
 
     cbOk = new QPushButton(QStringLiteral("Ok"), options);
@@ -267,7 +287,7 @@ void TTintaroMain::buildOptionsPanel() {
     setTabOrder(previous, cbOk);
     connect(cbOk, &QPushButton::clicked, this, &TTintaroMain::cbOkClick);
     new Glow(cbOk); // its focus shows as the fields' does
-    loadOptions();
+    drawOptions();
 }
 
 void TTintaroMain::buildAboutPanel() {
@@ -341,6 +361,7 @@ void TTintaroMain::setVeil(bool Open) {
 
 void TTintaroMain::cbOptionsClick() {
     buildOptionsPanel();
+    drawOptions();
     setVeil(true);
     pnOptions->show();
 }
@@ -348,9 +369,10 @@ void TTintaroMain::cbOptionsClick() {
 void TTintaroMain::cbOkClick() {
     if (!pnOptions)
         return;
-    const bool rgbEmpty = optRGBSep->text().isEmpty();
-    const bool hslEmpty = optHSLSep->text().isEmpty();
-    const bool hexWrong = optRGBHSep->text().isEmpty() && !optRGBHZeros->isChecked();
+    const ClipboardOptions& o = m_state.clipboard;
+    const bool rgbEmpty = o.rgb.sep.empty();
+    const bool hslEmpty = o.hsl.sep.empty();
+    const bool hexWrong = o.rgbHex.sep.empty() && !o.rgbHex.zeros;
     SetErrorGlow(optRGBSep, rgbEmpty);
     SetErrorGlow(optHSLSep, hslEmpty);
     SetErrorGlow(optRGBHSep, hexWrong);
@@ -397,58 +419,12 @@ void TTintaroMain::lLinkClick() {
         QDesktopServices::openUrl(page);
 }
 
-// Until the options panel is first built, the options stay in m_settings as the file gave
-// them (only the centre frame follows the capture size); from then on its controls hold them.
-void TTintaroMain::loadOptions() {
-    if (!pnOptions) {
-        optZoomChange();
-        return;
-    }
-    const Settings& s = m_settings;
-    // Each field takes the length the option table gives it, and the text as loaded.
-    const auto text = [&s](ColorEdit* ed, std::string Settings::*field) {
-        ed->setMaxLength(int(OptionTextLimit(field)));
-        ed->setText(QString::fromStdString(s.*field));
-    };
-    text(optRGBHeader, &Settings::rgbHeader);
-    text(optRGBSep, &Settings::rgbSep);
-    text(optRGBFooter, &Settings::rgbFooter);
-    optRGBZeros->setChecked(s.rgbZeros);
-    text(optRGBHHeader, &Settings::rgbhHeader);
-    text(optRGBHSep, &Settings::rgbhSep);
-    text(optRGBHFooter, &Settings::rgbhFooter);
-    optRGBHZeros->setChecked(s.rgbhZeros);
-    text(optHSLHeader, &Settings::hslHeader);
-    text(optHSLSep, &Settings::hslSep);
-    text(optHSLFooter, &Settings::hslFooter);
-    optHSLZeros->setChecked(s.hslZeros);
-    optHSLUnits->setChecked(false);
-    text(optPaletteHeader, &Settings::paletteHeader);
-    text(optPaletteSep, &Settings::paletteSep);
-    text(optPaletteFooter, &Settings::paletteFooter);
-    optPaletteVoid->setChecked(s.paletteVoid);
-    (s.zoom29 ? optZoom29_25 : optZoom15_13)->setChecked(true);
-}
-
-void TTintaroMain::saveOptions(Settings& s) const {
+void TTintaroMain::drawOptions() {
     if (!pnOptions)
         return;
-    const auto t = [](const ColorEdit* ed) { return ed->text().toStdString(); };
-    s.rgbHeader = t(optRGBHeader);
-    s.rgbSep = t(optRGBSep);
-    s.rgbFooter = t(optRGBFooter);
-    s.rgbZeros = optRGBZeros->isChecked();
-    s.rgbhHeader = t(optRGBHHeader);
-    s.rgbhSep = t(optRGBHSep);
-    s.rgbhFooter = t(optRGBHFooter);
-    s.rgbhZeros = optRGBHZeros->isChecked();
-    s.hslHeader = t(optHSLHeader);
-    s.hslSep = t(optHSLSep);
-    s.hslFooter = t(optHSLFooter);
-    s.hslZeros = optHSLZeros->isChecked();
-    s.paletteHeader = t(optPaletteHeader);
-    s.paletteSep = t(optPaletteSep);
-    s.paletteFooter = t(optPaletteFooter);
-    s.paletteVoid = optPaletteVoid->isChecked();
-    s.zoom29 = optZoom29_25->isChecked();
+    for (auto [ed, text] : m_optionTexts)
+        ed->setText(QString::fromStdString(*text));
+    for (auto [box, option] : m_optionBoxes)
+        box->setChecked(*option);
+    (m_state.zoom29 ? optZoom29_25 : optZoom15_13)->setChecked(true);
 }

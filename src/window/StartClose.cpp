@@ -58,8 +58,7 @@ bool titleBarReachable(const QRect& r) {
 
 void TTintaroMain::FormCreate() {
     // The palette buttons are in Palette by slot number since BuildControls.
-    m_settings = LoadSettingsFile(m_settingsPath);
-    const Settings& s = m_settings;
+    const Settings s = LoadSettingsFile(m_settingsPath);
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     WindowPlace place =
@@ -81,32 +80,35 @@ void TTintaroMain::FormCreate() {
     m_state.main.isRGB = !s.isRGB;
     cbSwapClick();
     if (s.gradient > 0 && s.gradient < 10 &&
-        rMainColor->fillColor() != Palette[s.gradient]->color())
+        m_state.main.color != m_state.palette.colors[std::size_t(s.gradient - 1)])
         SetMixerSlot(int(s.gradient));
-    loadOptions();
+    m_state.clipboard = s.clipboard;
+    m_state.zoom29 = s.zoom29;
+    drawOptions();
+    optZoomChange();
     startAutoSave();
 }
 
 tintaro::Settings TTintaroMain::currentSettings() const {
-    Settings s = m_settings;
+    Settings s;
     s.top = y();
     s.left = x();
     s.width = width();
-    s.mainColor = rMainColor->fillColor() | 0xFF000000u;
-    for (int n = 1; n <= 9; ++n)
-        s.palette[n - 1] = Palette[n]->color();
+    s.mainColor = m_state.main.color | 0xFF000000u;
+    s.palette = m_state.palette.colors;
     // Written only while the mixer is on: otherwise the file keeps the slot of an earlier run.
     s.gradient = m_state.palette.mixerSlot;
     s.isRGB = m_state.main.isRGB;
-    saveOptions(s);
+    s.clipboard = m_state.clipboard;
+    s.clipboard.hslUnits = false; // not kept: off at each start
+    s.zoom29 = m_state.zoom29;
     return s;
 }
 
 void TTintaroMain::FormClose() {
     if (m_saveTimer)
         m_saveTimer->stop();
-    m_settings = currentSettings();
-    if (!SaveSettingsFile(m_settingsPath, m_settings)) {
+    if (!SaveSettingsFile(m_settingsPath, currentSettings())) {
         if (beep)
             beep();
         else

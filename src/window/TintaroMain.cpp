@@ -39,24 +39,3 @@ TTintaroMain::~TTintaroMain() {
     for (QObject* child : findChildren<QObject*>())
         QObject::disconnect(child, nullptr, this, nullptr);
 }
-
-// The options as they stand, in the controls once the options panel is built: every copy
-// reads them.
-tintaro::ClipboardOptions TTintaroMain::clipboardOptions() const {
-    tintaro::Settings s = m_settings;
-    saveOptions(s);
-    tintaro::ClipboardOptions o;
-    o.rgb = {s.rgbHeader, s.rgbSep, s.rgbFooter, s.rgbZeros};
-    o.rgbHex = {s.rgbhHeader, s.rgbhSep, s.rgbhFooter, s.rgbhZeros};
-    o.hsl = {s.hslHeader, s.hslSep, s.hslFooter, s.hslZeros};
-    o.hslUnits = optHSLUnits && optHSLUnits->isChecked(); // never stored: off at each start
-    o.paletteHeader = s.paletteHeader;
-    o.paletteSep = s.paletteSep;
-    o.paletteFooter = s.paletteFooter;
-    o.paletteVoid = s.paletteVoid;
-    return o;
-}
-
-bool TTintaroMain::zoom29() const {
-    return optZoom29_25 ? optZoom29_25->isChecked() : m_settings.zoom29;
-}

@@ -13,6 +13,9 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QMenu;
@@ -236,7 +239,7 @@ public:
     void SetMixerSlot(int Tag);
     void rPaletteNum2DblClick();
     // The capture size chosen in the options: 29 x 25 when true, else 15 x 13.
-    bool zoom29() const;
+    bool zoom29() const { return m_state.zoom29; }
 
     // Palette menu and mixer handlers (palette/).
     // Sender: the slot the menu is opened on; it stays the menu's slot until the next opening.
@@ -297,7 +300,7 @@ private:
     void sbChange(ArrowSpinBox* box, int Index);
     // Clears a message with the fields' red glows, then draws the main colour's views.
     void showMainColor();
-    tintaro::ClipboardOptions clipboardOptions() const;
+    const tintaro::ClipboardOptions& clipboardOptions() const { return m_state.clipboard; }
     bool ApplyColorToSlot(tintaro::TAlphaColor Value, ColorButton* Slot);
     // Draws the palette's part of the state: the slots, the badge of the main colour's slot,
     // the mixer's badge and gradient, and the area's fill kind unless a pick session has it.
@@ -316,8 +319,6 @@ private:
     void pasteThroughReader(ColorEdit* Field);
     std::shared_ptr<tintaro::ClipboardReader> m_clipboard;
 
-    // What the file held; the options live in their controls once the options panel is built.
-    tintaro::Settings m_settings;
     // Settings written about a second after the last change, so that nothing is lost when the
     // program can't close normally (the X server gone, the window killed).
     static constexpr int AutoSaveDelayMs = 1000;
@@ -342,9 +343,11 @@ private:
 
     // Options and About state (window/Panels).
     void BuildPanels();
-    void loadOptions();
-    // Writes the option controls' values into s; leaves s alone while the panel isn't built.
-    void saveOptions(tintaro::Settings& s) const;
+    // Draws the options of the state into the panel's controls, once it is built; each
+    // control writes its option into the state as the user changes it.
+    void drawOptions();
+    std::vector<std::pair<ColorEdit*, std::string*>> m_optionTexts; // into m_state.clipboard
+    std::vector<std::pair<QCheckBox*, bool*>> m_optionBoxes;
     void setVeil(bool Open);
     // The focus goes into a panel that shows and back where it was when the panel hides.
     void panelFocus(QWidget* Panel, bool Shown);

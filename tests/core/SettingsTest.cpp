@@ -1,5 +1,6 @@
 #include "core/Settings.h"
 #include "core/BuildInfo.h"
+#include "core/TintaroState.h"
 
 #include <gtest/gtest.h>
 
@@ -47,15 +48,28 @@ TEST(Settings, FirstStartGivesTheDefaults) {
     EXPECT_EQ(s.gradient, 0);
     for (TAlphaColor c : s.palette)
         EXPECT_EQ(c, EmptyColor);
-    EXPECT_EQ(s.rgbSep, ",");
-    EXPECT_EQ(s.rgbhHeader, "#");
-    EXPECT_EQ(s.rgbhSep, " ");
-    EXPECT_TRUE(s.rgbhZeros);
-    EXPECT_FALSE(s.rgbZeros);
-    EXPECT_EQ(s.hslSep, ",");
-    EXPECT_EQ(s.paletteSep, ";");
-    EXPECT_TRUE(s.paletteVoid);
+    EXPECT_EQ(s.clipboard.rgb.sep, ",");
+    EXPECT_EQ(s.clipboard.rgbHex.header, "#");
+    EXPECT_EQ(s.clipboard.rgbHex.sep, " ");
+    EXPECT_TRUE(s.clipboard.rgbHex.zeros);
+    EXPECT_FALSE(s.clipboard.rgb.zeros);
+    EXPECT_EQ(s.clipboard.hsl.sep, ",");
+    EXPECT_EQ(s.clipboard.paletteSep, ";");
+    EXPECT_TRUE(s.clipboard.paletteVoid);
     EXPECT_FALSE(s.zoom29);
+    // The clipboard layout of a first start is the table's, Units off, also on its own and
+    // in a new window's state.
+    EXPECT_EQ(ClipboardOptions{}, s.clipboard);
+    EXPECT_FALSE(s.clipboard.hslUnits);
+    EXPECT_EQ(TintaroState{}.clipboard, s.clipboard);
+    EXPECT_EQ(TintaroState{}.zoom29, s.zoom29);
+}
+
+TEST(Settings, UnitsAreNotKept) {
+    Settings s;
+    s.clipboard.hslUnits = true;
+    EXPECT_EQ(savedText(s), savedText(Settings{}));
+    EXPECT_EQ(roundTrip(s), Settings{});
 }
 
 TEST(Settings, WritesEveryKeyInOrder) {
@@ -113,22 +127,22 @@ TEST(Settings, SavedSettingsReadBackUnchanged) {
     s.mainColor = 0xFFFEDCBA;
     s.isRGB = false;
     s.gradient = 8;
-    s.rgbHeader = "rgb(";
-    s.rgbSep = ", ";
-    s.rgbFooter = ")";
-    s.rgbZeros = true;
-    s.rgbhHeader = "";
-    s.rgbhSep = "";
-    s.rgbhFooter = " ";
-    s.rgbhZeros = false;
-    s.hslHeader = "\"";
-    s.hslSep = "\\t";
-    s.hslFooter = "'";
-    s.hslZeros = true;
-    s.paletteHeader = "[";
-    s.paletteSep = " ; ";
-    s.paletteFooter = "]";
-    s.paletteVoid = false;
+    s.clipboard.rgb.header = "rgb(";
+    s.clipboard.rgb.sep = ", ";
+    s.clipboard.rgb.footer = ")";
+    s.clipboard.rgb.zeros = true;
+    s.clipboard.rgbHex.header = "";
+    s.clipboard.rgbHex.sep = "";
+    s.clipboard.rgbHex.footer = " ";
+    s.clipboard.rgbHex.zeros = false;
+    s.clipboard.hsl.header = "\"";
+    s.clipboard.hsl.sep = "\\t";
+    s.clipboard.hsl.footer = "'";
+    s.clipboard.hsl.zeros = true;
+    s.clipboard.paletteHeader = "[";
+    s.clipboard.paletteSep = " ; ";
+    s.clipboard.paletteFooter = "]";
+    s.clipboard.paletteVoid = false;
     s.zoom29 = true;
     EXPECT_EQ(roundTrip(s), s);
 }
@@ -215,8 +229,8 @@ TEST(Settings, ReadsHandEditedNumbersAndZoom) {
         {"[Options]\nZoom=02\n", Settings{}},
         {"[Options]\nZoom=\n", Settings{}},
         {"[options]\nrgbhsep=\nRGBHZEROS=0\n", with([](Settings& s) {
-             s.rgbhSep = "";
-             s.rgbhZeros = false;
+             s.clipboard.rgbHex.sep = "";
+             s.clipboard.rgbHex.zeros = false;
          })},
     };
     for (const auto& c : cases)
@@ -240,7 +254,7 @@ TEST_F(SettingsFile, SavesAndLoadsKeepingOtherContent) {
     std::ofstream(path) << "; my notes\n[Colors]\nGradient=5\nMine=keep\n[Other]\nX=1\n";
     Settings s;
     s.width = 700;
-    s.rgbhSep = " ";
+    s.clipboard.rgbHex.sep = " ";
     ASSERT_TRUE(SaveSettingsFile(path, s));
     const std::string text = readFile(path);
     EXPECT_EQ(text.rfind("; my notes\n[Colors]\nGradient=5\nMine=keep\n", 0), 0u) << text;
@@ -300,18 +314,26 @@ TEST(Settings, OptionTextsAreCutToTheirFields) {
     const char* keys[] = {"RGBHeader", "RGBSep",        "RGBFooter",  "RGBHHeader",
                           "RGBHSep",   "RGBHFooter",    "HSLHeader",  "HSLSep",
                           "HSLFooter", "PaletteHeader", "PaletteSep", "PaletteFooter"};
-    std::string Settings::*fields[] = {
-        &Settings::rgbHeader,     &Settings::rgbSep,     &Settings::rgbFooter,
-        &Settings::rgbhHeader,    &Settings::rgbhSep,    &Settings::rgbhFooter,
-        &Settings::hslHeader,     &Settings::hslSep,     &Settings::hslFooter,
-        &Settings::paletteHeader, &Settings::paletteSep, &Settings::paletteFooter};
+    // The option of each key, in a ClipboardOptions.
+    const auto field = [](ClipboardOptions& o, std::size_t k) -> std::string& {
+        std::string* fields[] = {&o.rgb.header, &o.rgb.sep,       &o.rgb.footer, &o.rgbHex.header,
+                                 &o.rgbHex.sep, &o.rgbHex.footer, &o.hsl.header, &o.hsl.sep,
+                                 &o.hsl.footer, &o.paletteHeader, &o.paletteSep, &o.paletteFooter};
+        return *fields[k];
+    };
     for (std::size_t k = 0; k < std::size(keys); ++k) {
-        EXPECT_EQ(OptionTextLimit(fields[k]), 6u) << keys[k];
+        ClipboardOptions options;
+        EXPECT_EQ(OptionTextLimit(options, field(options, k)), 6u) << keys[k];
         for (const auto& c : cases) {
-            const Settings s = fromText(std::string("[Options]\n") + keys[k] + "=" + c.text);
-            EXPECT_EQ(s.*fields[k], c.want) << keys[k] << " " << c.text;
+            Settings s = fromText(std::string("[Options]\n") + keys[k] + "=" + c.text);
+            EXPECT_EQ(field(s.clipboard, k), c.want) << keys[k] << " " << c.text;
         }
     }
+    // Only the options' own texts have a field.
+    const ClipboardOptions options;
+    const std::string copy = options.rgb.sep;
+    EXPECT_EQ(OptionTextLimit(options, copy), 0u);
+    EXPECT_EQ(OptionTextLimit(ClipboardOptions{}, options.rgb.sep), 0u);
 }
 
 // The settings go beside the program only in a folder that is the user's alone; its name is

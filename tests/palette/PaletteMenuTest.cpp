@@ -3,6 +3,7 @@
 // mixer and the clipboard.
 #include "FormData.h"
 #include "TestForm.h"
+#include "UserInput.h"
 
 #include "widgets/Badge.h"
 #include "widgets/ColorArea.h"
@@ -104,14 +105,14 @@ TEST(PaletteMenu, CopiesTheSlotInTheFormatsOfTheOptionControls) {
     }
     EXPECT_EQ(f->message(), QString());
 
-    // The controls are read at each copy, units included.
+    // What the user changes in the options is used at the next copy, units included.
     f->buildOptionsPanel();
-    f->optHSLHeader->setText(QStringLiteral("hsl("));
-    f->optHSLSep->setText(QStringLiteral(", "));
-    f->optHSLFooter->setText(QStringLiteral(")"));
-    f->optHSLUnits->setChecked(true);
-    f->optRGBZeros->setChecked(true);
-    f->optRGBSep->setText(QStringLiteral("\\t"));
+    typeText(f->optHSLHeader, QStringLiteral("hsl("));
+    typeText(f->optHSLSep, QStringLiteral(", "));
+    typeText(f->optHSLFooter, QStringLiteral(")"));
+    clickTo(f->optHSLUnits, true);
+    clickTo(f->optRGBZeros, true);
+    typeText(f->optRGBSep, QStringLiteral("\\t"));
     f->pmPalettePopup(f->Palette[1]);
     f->mnCopyHSL->trigger();
     EXPECT_EQ(clipboardText(), QString::fromUtf8("hsl(30°, 100%, 50%)"));
@@ -122,8 +123,8 @@ TEST(PaletteMenu, CopiesTheSlotInTheFormatsOfTheOptionControls) {
 TEST(PaletteMenu, CopiesThePaletteWithAndWithoutEmptySlots) {
     TestForm f(Saved({Red, Black, Green}));
     f->buildOptionsPanel();
-    f->optRGBSep->setText(QStringLiteral(","));
-    f->optPaletteSep->setText(QStringLiteral(";"));
+    typeText(f->optRGBSep, QStringLiteral(","));
+    typeText(f->optPaletteSep, QStringLiteral(";"));
     struct Case {
         bool skipEmpty;
         QAction* item;
@@ -135,7 +136,7 @@ TEST(PaletteMenu, CopiesThePaletteWithAndWithoutEmptySlots) {
         {true, f->mnCopyPaletteH, "#FF 00 00;#00 FF 00"},
     };
     for (const Case& c : cases) {
-        f->optPaletteVoid->setChecked(c.skipEmpty);
+        clickTo(f->optPaletteVoid, c.skipEmpty);
         // The same text whichever slot the menu was opened on.
         for (int opened : {1, 2, 9}) {
             setClipboardText({});
@@ -144,8 +145,8 @@ TEST(PaletteMenu, CopiesThePaletteWithAndWithoutEmptySlots) {
             EXPECT_EQ(clipboardText(), c.expected) << opened;
         }
     }
-    f->optPaletteHeader->setText(QStringLiteral("50%"));
-    f->optPaletteVoid->setChecked(true);
+    typeText(f->optPaletteHeader, QStringLiteral("50%"));
+    clickTo(f->optPaletteVoid, true);
     f->mnCopyPalette->trigger();
     EXPECT_EQ(clipboardText(), QStringLiteral("50%255,0,0;0,255,0"));
 }

@@ -2,6 +2,7 @@
 // under the veil can be reached or typed into), and Escape closes the panel as its own way
 // of closing does.
 #include "TestForm.h"
+#include "UserInput.h"
 
 #include "widgets/ColorEdit.h"
 #include "widgets/CornerButton.h"
@@ -13,6 +14,7 @@
 #include <QSet>
 
 using tintaro::test::FormTest;
+using tintaro::test::typeText;
 
 namespace {
 
@@ -91,7 +93,7 @@ TEST_F(FormTest, EscapeClosesThePanelAsItsOwnCloseDoes) {
         f.cbOptions->setFocus();
         QWidget* panel = openPanel(f, c.options);
         if (!c.separatorsOk)
-            f.optRGBSep->setText({});
+            typeText(f.optRGBSep, {});
         key(f, Qt::Key_Escape);
         EXPECT_EQ(panel->isVisible(), !c.closes);
         EXPECT_EQ(f.rBevelAbout->hitTest(), !c.closes) << "the veil";
@@ -136,4 +138,30 @@ TEST_F(FormTest, PanelControlsShowTheirFocus) {
         EXPECT_GE(changed(plain, focused), 44)
             << control->metaObject()->className() << " " << control->accessibleName().toStdString();
     }
+}
+
+// The options changed from the keyboard are in the state at once: typed text, Space on a box,
+// an arrow between the capture sizes.
+TEST_F(FormTest, OptionsChangedByKeysAreTheState) {
+    TTintaroMain& f = open();
+    f.cbOptions->click();
+    f.optPaletteSep->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    key(f, Qt::Key_End);
+    type(f, "x");
+    EXPECT_EQ(f.state().clipboard.paletteSep, ";x");
+    key(f, Qt::Key_Z, Qt::ControlModifier); // undone
+    EXPECT_EQ(f.state().clipboard.paletteSep, ";");
+
+    f.optRGBZeros->setFocus(Qt::TabFocusReason);
+    key(f, Qt::Key_Space);
+    EXPECT_TRUE(f.state().clipboard.rgb.zeros);
+    EXPECT_TRUE(f.optRGBZeros->isChecked());
+
+    ASSERT_FALSE(f.state().zoom29);
+    f.optZoom15_13->setFocus(Qt::TabFocusReason);
+    key(f, Qt::Key_Right);
+    EXPECT_TRUE(f.optZoom29_25->isChecked());
+    EXPECT_TRUE(f.state().zoom29);
+    EXPECT_TRUE(f.zoom29());
 }

@@ -2,6 +2,7 @@
 // the separator checks of "Ok", and the option controls as the stored settings.
 #include "FormData.h"
 #include "TestForm.h"
+#include "UserInput.h"
 
 #include "core/BuildInfo.h"
 #include "core/FrenchDate.h"
@@ -67,18 +68,18 @@ TEST(OptionsPanel, OkChecksTheSeparators) {
         // Start from all four marked wrong: an accepted field must lose its red glow.
         f->cbOptionsClick();
         for (QLineEdit* ed : {f->optRGBSep, f->optHSLSep, f->optRGBHSep})
-            ed->clear();
-        f->optRGBHZeros->setChecked(false);
+            typeText(ed, {});
+        clickTo(f->optRGBHZeros, false);
         f->cbOk->click();
         ASSERT_TRUE(glowsRed(f->optRGBHZeros));
 
-        f->optRGBSep->setText(QString::fromUtf8(c.rgbSep));
-        f->optHSLSep->setText(QString::fromUtf8(c.hslSep));
-        f->optRGBHSep->setText(QString::fromUtf8(c.hexSep));
-        f->optRGBHZeros->setChecked(c.hexZeros);
+        typeText(f->optRGBSep, QString::fromUtf8(c.rgbSep));
+        typeText(f->optHSLSep, QString::fromUtf8(c.hslSep));
+        typeText(f->optRGBHSep, QString::fromUtf8(c.hexSep));
+        clickTo(f->optRGBHZeros, c.hexZeros);
         // An empty palette separator and odd prefixes are never refused.
-        f->optPaletteSep->clear();
-        f->optRGBHeader->setText(QStringLiteral("%%\\x"));
+        typeText(f->optPaletteSep, {});
+        typeText(f->optRGBHeader, QStringLiteral("%%\\x"));
         f->cbOk->click();
         EXPECT_EQ(f->pnOptions->isVisible(), !c.accepted);
         EXPECT_EQ(c.accepted ? veilClosed(f) : veilOpen(f), true);
@@ -117,7 +118,7 @@ TEST(OptionsPanel, OpensFromItsButtonAndKeepsThePointerOffTheControlsBelow) {
 TEST(OptionsPanel, FieldsTakeSixCharactersAndSelectThemOnFocus) {
     TestForm f(tintaro::Settings{});
     f->cbOptionsClick();
-    f->optRGBFooter->setText(QStringLiteral("1234567"));
+    typeText(f->optRGBFooter, QStringLiteral("1234567"));
     EXPECT_EQ(f->optRGBFooter->text(), QStringLiteral("123456"));
     click(f, f.centreOf(f->optRGBFooter));
     QCoreApplication::processEvents();
@@ -140,19 +141,21 @@ TEST(OptionsPanel, TabOrderRunsRowByRowThenTheBoxes) {
         EXPECT_EQ(order[i]->nextInFocusChain(), order[i + 1]) << i;
 }
 
-TEST(OptionsPanel, ControlsAreTheStoredSettings) {
+TEST(OptionsPanel, ControlsDrawTheStateAndEditIt) {
     tintaro::Settings saved;
-    saved.rgbHeader = "rgb(";
-    saved.rgbSep = "\\t";
-    saved.rgbZeros = true;
-    saved.rgbhZeros = false;
-    saved.hslFooter = ")";
-    saved.paletteSep = "|";
-    saved.paletteVoid = false;
+    saved.clipboard.rgb.header = "rgb(";
+    saved.clipboard.rgb.sep = "\\t";
+    saved.clipboard.rgb.zeros = true;
+    saved.clipboard.rgbHex.zeros = false;
+    saved.clipboard.hsl.footer = ")";
+    saved.clipboard.paletteSep = "|";
+    saved.clipboard.paletteVoid = false;
     saved.zoom29 = true;
     TestForm f(saved);
-    // Built only when first opened; until then the stored options are used as they are.
+    // Built only when first opened; the state holds the stored options from the start.
     EXPECT_EQ(f->pnOptions, nullptr);
+    EXPECT_EQ(f->state().clipboard, saved.clipboard);
+    EXPECT_TRUE(f->state().zoom29);
     EXPECT_TRUE(f->zoom29());
     f->cbOptionsClick();
     ASSERT_NE(f->pnOptions, nullptr);
@@ -168,17 +171,27 @@ TEST(OptionsPanel, ControlsAreTheStoredSettings) {
     EXPECT_TRUE(f->zoom29());
     EXPECT_FALSE(f->optHSLUnits->isChecked());
 
-    // Saved as the controls hold them, even options that "Ok" would refuse.
-    f->optRGBSep->clear();
-    f->optHSLHeader->setText(QStringLiteral("\\r%"));
-    f->optHSLUnits->setChecked(true);
-    f->optZoom15_13->setChecked(true);
+    // Each edit is in the state at once; saved as the state holds them, even options that
+    // "Ok" would refuse.
+    typeText(f->optRGBSep, {});
+    typeText(f->optHSLHeader, QStringLiteral("\\r%"));
+    clickTo(f->optHSLUnits, true);
+    clickTo(f->optPaletteVoid, true);
+    clickTo(f->optZoom15_13, true);
+    tintaro::ClipboardOptions want = saved.clipboard;
+    want.rgb.sep = "";
+    want.hsl.header = "\\r%";
+    want.hslUnits = true;
+    want.paletteVoid = true;
+    EXPECT_EQ(f->state().clipboard, want);
+    EXPECT_FALSE(f->state().zoom29);
     EXPECT_FALSE(f->zoom29());
+    // "Ok" judges the options as the state holds them.
+    f->cbOk->click();
+    EXPECT_EQ(f->message(), QStringLiteral("Options invalides"));
     const tintaro::Settings after = f.closeAndLoad();
-    EXPECT_EQ(after.rgbSep, "");
-    EXPECT_EQ(after.hslHeader, "\\r%");
-    EXPECT_EQ(after.rgbHeader, "rgb(");
-    EXPECT_FALSE(after.paletteVoid);
+    want.hslUnits = false;
+    EXPECT_EQ(after.clipboard, want);
     EXPECT_FALSE(after.zoom29);
 
     // Units are not kept: unchecked at the next start.
@@ -190,14 +203,14 @@ TEST(OptionsPanel, ControlsAreTheStoredSettings) {
 
 TEST(OptionsPanel, NeverOpenedKeepsAndUsesTheStoredOptions) {
     tintaro::Settings saved = Saved({Orange});
-    saved.rgbHeader = "rgb(";
-    saved.rgbSep = ";";
-    saved.rgbFooter = ")";
-    saved.rgbZeros = true;
-    saved.rgbhSep = "";
-    saved.hslSep = "/";
-    saved.paletteHeader = "[";
-    saved.paletteVoid = true;
+    saved.clipboard.rgb.header = "rgb(";
+    saved.clipboard.rgb.sep = ";";
+    saved.clipboard.rgb.footer = ")";
+    saved.clipboard.rgb.zeros = true;
+    saved.clipboard.rgbHex.sep = "";
+    saved.clipboard.hsl.sep = "/";
+    saved.clipboard.paletteHeader = "[";
+    saved.clipboard.paletteVoid = true;
     saved.zoom29 = true;
     TestForm f(saved);
     f->pmPalettePopup(f->Palette[1]);

@@ -1,14 +1,17 @@
 // Settings files that are broken, huge or cannot be written: the window starts on sound
 // values, and closing loses nothing that was there.
 #include "TestForm.h"
+#include "UserInput.h"
 
 #include "core/Settings.h"
 #include "widgets/ColorButton.h"
 #include "widgets/ColorEdit.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QRadioButton>
 #include <QRandomGenerator>
 
 #include <csignal>
@@ -94,29 +97,52 @@ TEST_F(FormTest, SettingsThatCannotBeWrittenBeepAndLeaveTheOldFile) {
 }
 
 // A hand-edited option text longer than its field: cut to the field's length from the start,
-// in the copies, in the field and in the file, whether the options panel was opened or not.
-TEST_F(FormTest, OptionTextsKeepTheirFieldsLimitsFromTheStart) {
-    const QByteArray file = "[Options]\nRGBHHeader=abcdefghij\nRGBHSep=--------\n";
+// in the state, the copies, the field and the file, whether the options panel was opened or
+// not. An edit in the panel is in the state at once, copied so and written at close as the
+// state holds it.
+TEST_F(FormTest, OptionsAreTheStateBeforeAndAfterThePanelOpens) {
+    const QByteArray file = "[Options]\nRGBHHeader=abcdefghij\nRGBHSep=--------\nZoom=2\n";
     for (const bool panel : {false, true}) {
+        SCOPED_TRACE(panel);
         writeIni(file);
         TTintaroMain& form = open();
         const auto copyHex = [&] {
             EXPECT_TRUE(form.ApplyColorText(QStringLiteral("AB CD EF"), true, true, nullptr));
             return QGuiApplication::clipboard()->text();
         };
-        EXPECT_EQ(copyHex(), QStringLiteral("abcdefAB------CD------EF")) << panel;
+        if (panel)
+            form.cbOptionsClick();
+        EXPECT_EQ(form.state().clipboard.rgbHex.header, "abcdef");
+        EXPECT_EQ(form.state().clipboard.rgbHex.sep, "------");
+        EXPECT_TRUE(form.state().zoom29);
+        EXPECT_TRUE(form.zoom29());
+        EXPECT_EQ(copyHex(), QStringLiteral("abcdefAB------CD------EF"));
         if (panel) {
-            form.buildOptionsPanel();
             EXPECT_EQ(form.optRGBHHeader->text(), QStringLiteral("abcdef"));
             EXPECT_EQ(form.optRGBHSep->text(), QStringLiteral("------"));
+            EXPECT_TRUE(form.optZoom29_25->isChecked());
             for (ColorEdit* ed : {form.optRGBHeader, form.optRGBHHeader, form.optPaletteFooter})
-                EXPECT_EQ(ed->maxLength(), int(OptionTextLimit(&Settings::rgbHeader)));
-            EXPECT_EQ(copyHex(), QStringLiteral("abcdefAB------CD------EF"));
+                EXPECT_EQ(ed->maxLength(), 6);
+
+            typeText(form.optRGBHSep, QStringLiteral(":"));
+            clickTo(form.optRGBHZeros, false);
+            clickTo(form.optHSLUnits, true);
+            clickTo(form.optZoom15_13, true);
+            EXPECT_EQ(form.state().clipboard.rgbHex.sep, ":");
+            EXPECT_FALSE(form.state().clipboard.rgbHex.zeros);
+            EXPECT_TRUE(form.state().clipboard.hslUnits);
+            EXPECT_FALSE(form.state().zoom29);
+            EXPECT_FALSE(form.zoom29());
+            EXPECT_EQ(copyHex(), QStringLiteral("abcdefAB:CD:EF"));
+            // What the program writes into a field is no edit of the user's.
+            form.optRGBHSep->setText(QStringLiteral("x"));
+            EXPECT_EQ(form.state().clipboard.rgbHex.sep, ":");
         }
         closeForm();
-        const Settings saved = LoadSettingsFile(iniPath().toStdString());
-        EXPECT_EQ(saved.rgbhHeader, "abcdef") << panel;
-        EXPECT_TRUE(readIni().contains("RGBHHeader=abcdef\n")) << panel;
-        EXPECT_TRUE(readIni().contains("RGBHSep=------\n")) << panel;
+        const QByteArray written = readIni();
+        EXPECT_TRUE(written.contains("RGBHHeader=abcdef\n"));
+        EXPECT_TRUE(written.contains(panel ? "RGBHSep=:\n" : "RGBHSep=------\n"));
+        EXPECT_TRUE(written.contains(panel ? "RGBHZeros=0\n" : "RGBHZeros=1\n"));
+        EXPECT_TRUE(written.contains(panel ? "Zoom=1\n" : "Zoom=2\n"));
     }
 }

@@ -21,8 +21,8 @@ TEST_F(FormTest, FirstStartTakesTheDefaults) {
     EXPECT_EQ(form.message(), QString());
     closeForm();
     const Settings saved = LoadSettingsFile(iniPath().toStdString());
-    EXPECT_EQ(saved.rgbhSep, " ");
-    EXPECT_TRUE(saved.rgbhZeros);
+    EXPECT_EQ(saved.clipboard.rgbHex.sep, " ");
+    EXPECT_TRUE(saved.clipboard.rgbHex.zeros);
     EXPECT_EQ(saved.width, 480);
     EXPECT_EQ(saved.left, 480);
     EXPECT_EQ(saved.top, 270);
@@ -69,6 +69,9 @@ TEST_F(FormTest, EverySettingComesBackAfterARestart) {
     EXPECT_EQ(again.Palette[2]->color(), 0xFF112233u);
     EXPECT_EQ(again.Palette[5]->color(), 0xFF336699u);
     EXPECT_EQ(again.Palette[1]->color(), EmptyColor);
+    EXPECT_EQ(again.state().palette.colors,
+              Saved({Black, 0xFF112233u, Black, Black, 0xFF336699u}).palette);
+    EXPECT_EQ(again.state().palette.mixerSlot, 2);
     EXPECT_EQ(again.rPaletteNum->number(), 5);
     EXPECT_EQ(again.rPaletteNum2->number(), 2);
     EXPECT_TRUE(again.rPaletteNum2->isVisible());

@@ -1,0 +1,68 @@
+// wl-drive: drives a wlroots compositor for the tests: a virtual pointer, a virtual keyboard with
+// a whole French keymap, and screen captures printed as hexadecimal colours.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct wl_display;
+struct wl_registry;
+struct wl_shm;
+struct wl_seat;
+struct wl_output;
+struct zwlr_screencopy_manager_v1;
+struct zwlr_virtual_pointer_manager_v1;
+struct zwlr_virtual_pointer_v1;
+struct zwp_virtual_keyboard_manager_v1;
+struct zwp_virtual_keyboard_v1;
+
+namespace wldrive {
+
+// One connection and the globals the actions need; every failure throws std::runtime_error.
+class Session {
+public:
+    Session();
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Moves the pointer to (x, y) in the output's logical coordinates.
+    void movePointer(int x, int y);
+    // Presses and releases the left button where the pointer is.
+    void click();
+    // Presses and releases the key of evdev code `code`.
+    void pressKey(uint32_t code);
+    // The pixels of a region of the output (logical coordinates), row by row, as 0xRRGGBB.
+    std::vector<uint32_t> capture(int x, int y, int width, int height, bool withCursor,
+                                  int& capturedWidth, int& capturedHeight);
+
+    // Round trip to the compositor; throws on a protocol error.
+    void sync();
+
+    // What the registry announced (public for its C listeners).
+    wl_shm* shm = nullptr;
+    wl_seat* seat = nullptr;
+    wl_output* output = nullptr;
+    zwlr_screencopy_manager_v1* screencopy = nullptr;
+    uint32_t screencopyVersion = 0;
+    zwlr_virtual_pointer_manager_v1* pointerManager = nullptr;
+    uint32_t pointerManagerVersion = 0;
+    zwp_virtual_keyboard_manager_v1* keyboardManager = nullptr;
+    int32_t modeWidth = 0;
+    int32_t modeHeight = 0;
+    int32_t scale = 1;
+
+private:
+    void needs(const void* global, const char* name) const;
+
+    wl_display* m_display = nullptr;
+    wl_registry* m_registry = nullptr;
+    zwlr_virtual_pointer_v1* m_pointer = nullptr;
+    zwp_virtual_keyboard_v1* m_keyboard = nullptr;
+};
+
+// The keymap text of the French layout, compiled by libxkbcommon.
+std::string frenchKeymap();
+
+} // namespace wldrive

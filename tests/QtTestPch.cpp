@@ -1,0 +1,1 @@
+// Compiles the precompiled header the Qt test programs share.

@@ -1,4 +1,5 @@
 #include "platform/PlatformFactory.h"
+#include "platform/Unsupported.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -6,12 +7,81 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace tintaro {
 namespace {
+
+TEST(PlatformChoice, TheWindowRunsOnTheSessionsOwnDisplayUnlessTheUserChose) {
+    using P = WindowPlatform;
+    const struct {
+        const char *user, *wayland, *x;
+        P platform;
+        std::string_view qt;
+    } cases[] = {
+        {nullptr, "wayland-0", nullptr, P::Wayland, "wayland"},
+        // With Xwayland beside it, xcb is the fallback when the wayland plugin is missing.
+        {nullptr, "wayland-0", ":0", P::Wayland, "wayland;xcb"},
+        {"", "wayland-0", "", P::Wayland, "wayland"},
+        {nullptr, nullptr, ":0", P::X11, "xcb"},
+        {nullptr, "", ":1.0", P::X11, "xcb"},
+        {nullptr, nullptr, nullptr, P::NoDisplay, ""},
+        {"", "", "", P::NoDisplay, ""},
+        // The user's choice wins; xcb is checked as in an X11 session.
+        {"xcb", "wayland-0", ":0", P::X11, "xcb"},
+        {"xcb", "wayland-0", nullptr, P::NoDisplay, ""},
+        {"wayland", nullptr, ":0", P::UserChoice, ""},
+        {"offscreen", nullptr, nullptr, P::UserChoice, ""},
+        {"wayland;xcb", "wayland-0", ":0", P::UserChoice, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.user ? c.user : "-") << " " << (c.wayland ? c.wayland : "-") << " "
+                     << (c.x ? c.x : "-"));
+        const PlatformChoice choice = ChooseWindowPlatform(c.user, c.wayland, c.x);
+        EXPECT_EQ(choice.platform, c.platform);
+        EXPECT_EQ(choice.qtPlatform, c.qt);
+    }
+}
+
+TEST(PlatformChoice, PickingUsesX11OnlyOutsideAWaylandSession) {
+    using B = PickBackend;
+    const struct {
+        std::string_view qt;
+        bool waylandSession, xConnection;
+        B backend;
+    } cases[] = {
+        {"xcb", false, true, B::X11},
+        // Xwayland: the root window gives no pixels.
+        {"xcb", true, true, B::NotOnWayland},
+        {"wayland", true, false, B::NotOnWayland},
+        {"wayland-egl", true, false, B::NotOnWayland},
+        {"wayland", false, false, B::NotOnWayland},
+        {"xcb", false, false, B::Unsupported},
+        {"offscreen", false, false, B::Unsupported},
+        {"offscreen", true, false, B::Unsupported},
+        {"", false, false, B::Unsupported},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.qt << " " << c.waylandSession << c.xConnection);
+        EXPECT_EQ(ChoosePickBackend(c.qt, c.waylandSession, c.xConnection), c.backend);
+    }
+}
+
+TEST(PlatformChoice, OnWaylandTheKeysRefuseWithALineForTheMessageLine) {
+    NoWaylandKeyCapture keys;
+    EXPECT_FALSE(keys.start());
+    EXPECT_FALSE(keys.isActive());
+    EXPECT_TRUE(keys.unavailableHere());
+    EXPECT_EQ(keys.errorString(), QStringLiteral("Capture pas encore possible sous Wayland"));
+    // Elsewhere a refusal is an error box.
+    EXPECT_FALSE(UnsupportedKeyCapture().unavailableHere());
+}
 
 // These tests run on Qt's offscreen platform, where no native layer exists.
 TEST(PlatformFactory, AwayFromX11TheKeysAreRefusedWithAReason) {
     ASSERT_FALSE(PlatformFactory::isX11());
+    EXPECT_EQ(PlatformFactory::pickBackend(), PickBackend::Unsupported);
     const std::unique_ptr<KeyCapture> keys = PlatformFactory::createKeyCapture();
 
     EXPECT_FALSE(keys->start());

@@ -9,17 +9,19 @@ bool set(const char* value) {
 } // namespace
 
 PlatformChoice ChooseWindowPlatform(const char* userPlatform, const char* waylandDisplay,
-                                    const char* display) {
+                                    const char* display, bool waylandReachable) {
     if (set(userPlatform)) {
         if (std::string_view(userPlatform) != "xcb")
             return {WindowPlatform::UserChoice, {}};
         return set(display) ? PlatformChoice{WindowPlatform::X11, "xcb"}
                             : PlatformChoice{WindowPlatform::NoDisplay, {}};
     }
-    if (set(waylandDisplay))
+    if (set(waylandDisplay) && waylandReachable)
         return {WindowPlatform::Wayland, set(display) ? "wayland;xcb" : "wayland"};
     if (set(display))
         return {WindowPlatform::X11, "xcb"};
+    if (set(waylandDisplay))
+        return {WindowPlatform::WaylandUnreachable, {}};
     return {WindowPlatform::NoDisplay, {}};
 }
 

@@ -7,10 +7,11 @@
 namespace tintaro {
 
 enum class WindowPlatform {
-    UserChoice, // QT_QPA_PLATFORM names another platform: Qt's to check, left as it is
-    Wayland,    // a Wayland session: Qt's wayland platform
-    X11,        // an X11 session, or xcb asked for: the X display is checked first
-    NoDisplay,  // neither a Wayland nor an X display: nothing to show the window on
+    UserChoice,         // QT_QPA_PLATFORM names another platform: Qt's to check, left as it is
+    Wayland,            // a Wayland session: Qt's wayland platform
+    X11,                // an X11 session, or xcb asked for: the X display is checked first
+    NoDisplay,          // neither a Wayland nor an X display: nothing to show the window on
+    WaylandUnreachable, // only a Wayland display, and no compositor answers there
 };
 
 struct PlatformChoice {
@@ -20,11 +21,12 @@ struct PlatformChoice {
 };
 
 // userPlatform, waylandDisplay, display: QT_QPA_PLATFORM, WAYLAND_DISPLAY and DISPLAY, null or
-// empty when unset. A platform set by the user wins ("xcb" is checked as an X11 session is);
-// else a Wayland display gives wayland (falling back on xcb when an X display is there too and
-// the wayland plugin is missing), else an X display gives xcb.
+// empty when unset; waylandReachable: a compositor answers at waylandDisplay. A platform set by
+// the user wins ("xcb" is checked as an X11 session is); else a Wayland display that answers
+// gives wayland (falling back on xcb when an X display is there too and the wayland plugin is
+// missing), else an X display gives xcb.
 PlatformChoice ChooseWindowPlatform(const char* userPlatform, const char* waylandDisplay,
-                                    const char* display);
+                                    const char* display, bool waylandReachable);
 
 enum class PickBackend {
     X11,          // the X server's screen and keys
@@ -33,8 +35,8 @@ enum class PickBackend {
 };
 
 // qtPlatform: the name of the platform Qt runs on ("xcb", "wayland", "offscreen"...);
-// waylandSession: WAYLAND_DISPLAY is set or the X server is Xwayland, where the root window's
-// pixels cannot be read; xConnection: Qt gives its X connection.
+// waylandSession: a compositor answers at WAYLAND_DISPLAY or the X server is Xwayland, where the
+// root window's pixels cannot be read; xConnection: Qt gives its X connection.
 PickBackend ChoosePickBackend(std::string_view qtPlatform, bool waylandSession, bool xConnection);
 
 } // namespace tintaro

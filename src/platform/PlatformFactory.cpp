@@ -26,8 +26,9 @@ bool PlatformFactory::isX11() {
 }
 
 PickBackend PlatformFactory::pickBackend() {
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    bool waylandSession = wayland && *wayland;
+    // A compositor that answers: a name left over from an ended session does not count.
+    bool waylandSession =
+        CanReachWayland(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_RUNTIME_DIR"));
     bool xConnection = false;
 #if TINTARO_HAVE_XCB
     if (const x11::Display display = x11::qtDisplay(); display.connection) {

@@ -28,14 +28,20 @@ void fail(const char* line) {
 // Chooses the session's own display: Wayland natively in a Wayland session, X11 in an X11 one;
 // a platform the user set wins. Returns false when Tintaro cannot show its window.
 bool prepareDisplay() {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const tintaro::PlatformChoice choice = tintaro::ChooseWindowPlatform(
-        std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY"));
+        std::getenv("QT_QPA_PLATFORM"), wayland, std::getenv("DISPLAY"),
+        tintaro::CanReachWayland(wayland, std::getenv("XDG_RUNTIME_DIR")));
     switch (choice.platform) {
     case tintaro::WindowPlatform::UserChoice:
         return true; // Qt's to check
     case tintaro::WindowPlatform::NoDisplay:
         fail("Tintaro : aucun affichage X11 (DISPLAY est vide) ; lancez-le depuis une session "
              "graphique.");
+        return false;
+    case tintaro::WindowPlatform::WaylandUnreachable:
+        std::fprintf(stderr, "Tintaro : impossible de joindre l'affichage Wayland « %s ».\n",
+                     wayland);
         return false;
     case tintaro::WindowPlatform::Wayland:
         break;

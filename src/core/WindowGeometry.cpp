@@ -44,4 +44,10 @@ WindowPlace StartPlace(long long savedWidth, std::optional<long long> savedLeft,
     return p;
 }
 
+WindowEdges EdgesToSave(bool placeKnown, int left, int top, WindowEdges stored) {
+    if (!placeKnown)
+        return stored;
+    return {left, top};
+}
+
 } // namespace tintaro

@@ -35,4 +35,14 @@ WindowPlace StartPlace(long long savedWidth, std::optional<long long> savedLeft,
                        std::optional<long long> savedTop, int currentLeft, int currentTop,
                        double screenWidth, double screenHeight);
 
+struct WindowEdges {
+    std::optional<long long> left, top; // absent: not written
+    bool operator==(const WindowEdges&) const = default;
+};
+
+// The edges written with the settings. placeKnown: the platform reads the window's place (not
+// on Wayland, where Qt reports 0, 0). Known, the window's left and top; unknown, the stored
+// edges as they were loaded, absent ones staying absent.
+WindowEdges EdgesToSave(bool placeKnown, int left, int top, WindowEdges stored);
+
 } // namespace tintaro

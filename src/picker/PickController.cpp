@@ -64,8 +64,14 @@ void PickController::toggle() {
     if (!m_keys)
         setPlatform(nullptr, PlatformFactory::createKeyCapture());
     if (!m_keys->start()) {
-        // Nothing else of the start happens.
-        m_host.showKeysRefused(m_keys->errorString());
+        // Nothing else of the start happens. A desktop where picking can never work says so on
+        // the message line and releases the button; a passing failure is an error box.
+        if (m_keys->unavailableHere()) {
+            m_host.showMessage(m_keys->errorString().toStdString());
+            m_host.showSession(false);
+        } else {
+            m_host.showKeysRefused(m_keys->errorString());
+        }
         return;
     }
     BeginSession(m_state, m_host.currentMainColor());

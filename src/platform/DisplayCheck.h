@@ -13,4 +13,8 @@ enum class DisplayProblem {
 // name: a display name as in DISPLAY (":1", "host:0.2").
 DisplayProblem CheckX11Display(const char* name);
 
+// True when a Wayland compositor accepts a connection at name (WAYLAND_DISPLAY: a socket name in
+// runtimeDir, XDG_RUNTIME_DIR, or an absolute path).
+bool CanReachWayland(const char* name, const char* runtimeDir);
+
 } // namespace tintaro

@@ -28,6 +28,9 @@ public:
 
     // Why the last start failed; empty after a start that succeeded.
     QString errorString() const { return m_errorString; }
+    // True when start() can never succeed on this desktop (no way to take the keys or read the
+    // screen there): errorString() is then a short line for the window's message line.
+    virtual bool unavailableHere() const { return false; }
 
     // The key's name as the user reads it on a French keyboard: "Échap", "Entrée"...
     static QString keyName(Key key);

@@ -4,6 +4,10 @@
 #include "platform/QtClipboardReader.h"
 #include "platform/Unsupported.h"
 
+#include <QGuiApplication>
+
+#include <cstdlib>
+
 #if TINTARO_HAVE_XCB
 #include "platform/x11/X11ClipboardReader.h"
 #include "platform/x11/X11Display.h"
@@ -21,6 +25,22 @@ bool PlatformFactory::isX11() {
 #endif
 }
 
+PickBackend PlatformFactory::pickBackend() {
+    // A compositor that answers: a name left over from an ended session does not count.
+    bool waylandSession =
+        CanReachWayland(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_RUNTIME_DIR"));
+    bool xConnection = false;
+#if TINTARO_HAVE_XCB
+    if (const x11::Display display = x11::qtDisplay(); display.connection) {
+        xConnection = true;
+        waylandSession = waylandSession || x11::isXwayland(display.connection);
+    }
+#endif
+    const QByteArray name = QGuiApplication::platformName().toUtf8();
+    return ChoosePickBackend(std::string_view(name.constData(), std::size_t(name.size())),
+                             waylandSession, xConnection);
+}
+
 DisplayProblem CheckX11Display(const char* name) {
 #if TINTARO_HAVE_XCB
     bool screenMissing = false;
@@ -35,17 +55,25 @@ DisplayProblem CheckX11Display(const char* name) {
 
 std::unique_ptr<ScreenSource> PlatformFactory::createScreenSource() {
 #if TINTARO_HAVE_XCB
-    if (const x11::Display display = x11::qtDisplay(); display.connection)
-        return std::make_unique<x11::X11ScreenSource>(display);
+    if (pickBackend() == PickBackend::X11)
+        return std::make_unique<x11::X11ScreenSource>(x11::qtDisplay());
 #endif
     return std::make_unique<UnsupportedScreenSource>();
 }
 
 std::unique_ptr<KeyCapture> PlatformFactory::createKeyCapture() {
+    switch (pickBackend()) {
+    case PickBackend::X11:
 #if TINTARO_HAVE_XCB
-    if (const x11::Display display = x11::qtDisplay(); display.connection)
-        return std::make_unique<x11::X11KeyCapture>(display);
+        return std::make_unique<x11::X11KeyCapture>(x11::qtDisplay());
+#else
+        break;
 #endif
+    case PickBackend::NotOnWayland:
+        return std::make_unique<NoWaylandKeyCapture>();
+    case PickBackend::Unsupported:
+        break;
+    }
     return std::make_unique<UnsupportedKeyCapture>();
 }
 

@@ -59,6 +59,8 @@ bool titleBarReachable(const QRect& r) {
 void TTintaroMain::FormCreate() {
     // The palette buttons are in Palette by slot number since BuildControls.
     const Settings s = LoadSettingsFile(m_settingsPath);
+    m_storedLeft = s.left;
+    m_storedTop = s.top;
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     WindowPlace place =
@@ -91,8 +93,10 @@ void TTintaroMain::FormCreate() {
 
 tintaro::Settings TTintaroMain::currentSettings() const {
     Settings s;
-    s.top = y();
-    s.left = x();
+    // Qt cannot read a Wayland window's place: the stored one is kept, never replaced by 0, 0.
+    const WindowEdges edges = EdgesToSave(m_placeKnown, x(), y(), {m_storedLeft, m_storedTop});
+    s.top = edges.top;
+    s.left = edges.left;
     s.width = width();
     s.mainColor = m_state.main.color | 0xFF000000u;
     s.palette = m_state.palette.colors;

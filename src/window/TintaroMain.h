@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,6 +73,7 @@ public:
         std::unique_ptr<tintaro::ScreenSource> screen;        // read by the pick session
         std::unique_ptr<tintaro::KeyCapture> keys;            // the six keys of a session
         std::unique_ptr<tintaro::ClipboardReader> clipboard;  // read by the menus and pastes
+        std::optional<bool> placeKnown; // the window's place can be read (not on Wayland)
     };
 
     // settingsPath: the settings file to use; empty picks the usual place (SettingsPath()).
@@ -327,9 +329,13 @@ private:
     void autoSave();
     class QTimer* m_saveTimer = nullptr;
     tintaro::Settings m_written; // what the file holds since the last automatic save
+    // Whether the platform reads the window's place, and the edges loaded at start, written
+    // back unchanged where it cannot (Wayland).
+    bool m_placeKnown = true;
+    std::optional<long long> m_storedLeft, m_storedTop;
 
     tintaro::TintaroState m_state;
-    std::string m_settingsPath; // bytes, as the system names the file
+    std::string m_settingsPath;           // bytes, as the system names the file
     ColorEdit* m_editMenuField = nullptr; // the field pmEdit was opened on
     bool m_closed = false;
     bool m_adjusting = false;

@@ -1,5 +1,6 @@
 #include "core/BuildInfo.h"
 #include "platform/DisplayCheck.h"
+#include "platform/PlatformChoice.h"
 #include "widgets/Png.h"
 #include "window/TintaroMain.h"
 
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,30 +25,43 @@ void fail(const char* line) {
 }
 
 // Qt would abort with a long message when there is no display; say it in one line instead.
-// Returns false when Tintaro cannot show its window.
+// Chooses the session's own display: Wayland natively in a Wayland session, X11 in an X11 one;
+// a platform the user set wins. Returns false when Tintaro cannot show its window.
 bool prepareDisplay() {
-    // Another platform chosen by the user is Qt's to check; "xcb" is ours as the default is.
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform && *platform && std::strcmp(platform, "xcb") != 0)
-        return true;
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const tintaro::PlatformChoice choice = tintaro::ChooseWindowPlatform(
+        std::getenv("QT_QPA_PLATFORM"), wayland, std::getenv("DISPLAY"),
+        tintaro::CanReachWayland(wayland, std::getenv("XDG_RUNTIME_DIR")));
+    switch (choice.platform) {
+    case tintaro::WindowPlatform::UserChoice:
+        return true; // Qt's to check
+    case tintaro::WindowPlatform::NoDisplay:
         fail("Tintaro : aucun affichage X11 (DISPLAY est vide) ; lancez-le depuis une session "
              "graphique.");
         return false;
-    }
-    switch (tintaro::CheckX11Display(display)) {
-    case tintaro::DisplayProblem::None:
+    case tintaro::WindowPlatform::WaylandUnreachable:
+        std::fprintf(stderr, "Tintaro : impossible de joindre l'affichage Wayland « %s ».\n",
+                     wayland);
+        return false;
+    case tintaro::WindowPlatform::Wayland:
         break;
-    case tintaro::DisplayProblem::NoSuchScreen:
-        std::fprintf(stderr, "Tintaro : l'affichage X11 « %s » n'a pas cet écran.\n", display);
-        return false;
-    case tintaro::DisplayProblem::Unreachable:
-        std::fprintf(stderr, "Tintaro : impossible de joindre l'affichage X11 « %s ».\n", display);
-        return false;
+    case tintaro::WindowPlatform::X11: {
+        const char* display = std::getenv("DISPLAY");
+        switch (tintaro::CheckX11Display(display)) {
+        case tintaro::DisplayProblem::None:
+            break;
+        case tintaro::DisplayProblem::NoSuchScreen:
+            std::fprintf(stderr, "Tintaro : l'affichage X11 « %s » n'a pas cet écran.\n", display);
+            return false;
+        case tintaro::DisplayProblem::Unreachable:
+            std::fprintf(stderr, "Tintaro : impossible de joindre l'affichage X11 « %s ».\n",
+                         display);
+            return false;
+        }
+        break;
     }
-    // Picking reads the X screen and takes keys through X: stay on X11 under Wayland too.
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    }
+    setenv("QT_QPA_PLATFORM", std::string(choice.qtPlatform).c_str(), 1);
     return true;
 }
 

@@ -50,3 +50,25 @@ TEST(WindowGeometry, StartPlace) {
     // the narrow screen's quarter width goes through the size rule to the minimum
     EXPECT_EQ(AdjustSize({256, 204}), (SizeF{320, 256}));
 }
+
+TEST(WindowGeometry, EdgesToSaveKeepTheStoredPlaceWhereItCannotBeRead) {
+    const WindowEdges none;
+    struct Case {
+        bool known;
+        int left, top;
+        WindowEdges stored, want;
+    } cases[] = {
+        {true, 120, 80, {300, 200}, {120, 80}},
+        {true, 0, 0, {300, 200}, {0, 0}},
+        {true, -50, 2000, none, {-50, 2000}},
+        // Wayland: Qt says 0, 0 wherever the window is.
+        {false, 0, 0, {300, 200}, {300, 200}},
+        {false, 0, 0, {-1200, 40}, {-1200, 40}},
+        {false, 0, 0, none, none},
+        {false, 0, 0, {{}, 7}, {{}, 7}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.known << " " << c.left << "," << c.top);
+        EXPECT_EQ(EdgesToSave(c.known, c.left, c.top, c.stored), c.want);
+    }
+}

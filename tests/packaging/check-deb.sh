@@ -66,6 +66,8 @@ dpkg-deb --info "$deb"
 # Every library the packaged program links must come from a package it depends on.
 dpkg-deb -x "$deb" "$work/root"
 depends=$(field Depends)
+# Qt's wayland platform, loaded in a Wayland session, is named by no library.
+grep -Eq '(^|, )qt6-wayland( |,|$)' <<<"$depends" || fail "Depends lacks qt6-wayland: $depends"
 while read -r soname; do
     path=$(ldconfig -p | awk -v lib="$soname" '$1 == lib && $NF ~ /^\// && !p { p = $NF } END { print p }')
     [ -n "$path" ] || fail "cannot find $soname, which the program links"

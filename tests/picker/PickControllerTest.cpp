@@ -182,4 +182,17 @@ TEST_F(PickControllerTest, KeysThatCannotBeTakenStartNothing) {
     EXPECT_TRUE(m_screen->grabs().isEmpty());
 }
 
+TEST_F(PickControllerTest, ADesktopWithoutPickingSaysSoOnTheMessageLine) {
+    m_keys->setStartFailure(QStringLiteral("pas ici"));
+    m_keys->setAvailableHere(false);
+    m_pick.toggle();
+    // No error box, no session: the line says why and the button is released.
+    EXPECT_EQ(m_host.calls, (std::vector<std::string>{"message pas ici", "ended"}));
+    EXPECT_FALSE(m_pick.running());
+    EXPECT_FALSE(m_pick.timer()->isActive());
+    EXPECT_EQ(m_host.main, Before);
+    m_pick.tick();
+    EXPECT_TRUE(m_screen->grabs().isEmpty());
+}
+
 } // namespace

@@ -388,6 +388,29 @@ TEST_F(PickSession, AStartThatCannotTakeTheKeysShowsTheErrorAndChangesNothing) {
     EXPECT_EQ(f.errorBoxes().size(), 1);
 }
 
+TEST_F(PickSession, ADesktopWithoutPickingSaysWhyOnTheMessageLine) {
+    form->AddToPalette(0xFF00FF00);
+    form->SetMixerSlot(1);
+    keys->setStartFailure(QStringLiteral("Capture pas encore possible ici"));
+    keys->setAvailableHere(false);
+    for (int press = 0; press < 2; ++press) {
+        SCOPED_TRACE(press);
+        Start();
+        EXPECT_EQ(form->message(), QStringLiteral("Capture pas encore possible ici"));
+        EXPECT_EQ(form->state().message, "Capture pas encore possible ici");
+        EXPECT_TRUE(f.errorBoxes().isEmpty());
+        EXPECT_FALSE(Running());
+        EXPECT_FALSE(form->cbPick->isChecked());
+        EXPECT_TRUE(form->slMask->isHidden());
+        EXPECT_TRUE(form->rCenter->isHidden());
+        EXPECT_FALSE(form->rPaletteNum2->isHidden());
+        EXPECT_EQ(form->rMainColor->fillKind(), Fill::Gradient);
+        EXPECT_EQ(Main(), Before);
+        Tick();
+        EXPECT_TRUE(screen->grabs().isEmpty());
+    }
+}
+
 TEST_F(PickSession, TheFrameFollowsTheZoneSize) {
     const QRectF small = form->slArea->designRect(form->rCenter);
     EXPECT_NEAR(small.width(), 34.4, 1e-4);

@@ -69,6 +69,7 @@ TTintaroMain& TestForm::open(std::optional<QPoint> topLeft) {
         world.keys = std::move(keys);
     }
     world.clipboard = std::move(m_clipboard);
+    world.placeKnown = m_placeKnown;
 
     m_form = std::make_unique<TTintaroMain>(iniPath(), std::move(world));
     if (topLeft)

@@ -57,6 +57,9 @@ public:
     // For the next open(): the desktop of the fake screen, a clipboard reader of the test's own.
     void setDesktop(const QImage& picture) { m_desktop = picture; }
     void setClipboard(std::unique_ptr<ClipboardReader> reader);
+    // For the next open(): whether the platform reads the window's place (false as on Wayland);
+    // empty leaves it to the platform.
+    void setPlaceKnown(std::optional<bool> known) { m_placeKnown = known; }
 
     // A new window on the settings file, placed at topLeft if given, shown and, on the fake
     // platform, active (on a real server, only exposed: the focus is the server's). A window
@@ -90,6 +93,7 @@ private:
     QTemporaryDir m_dir;
     QImage m_desktop;
     std::unique_ptr<ClipboardReader> m_clipboard;
+    std::optional<bool> m_placeKnown;
     std::unique_ptr<TTintaroMain> m_form;
     FakeScreenSource* m_screen = nullptr;
     FakeKeyCapture* m_keys = nullptr;

@@ -77,6 +77,30 @@ TEST_F(FormTest, EverySettingComesBackAfterARestart) {
     EXPECT_TRUE(again.rPaletteNum2->isVisible());
 }
 
+TEST_F(FormTest, WhereThePlaceCannotBeReadTheStoredOneIsKept) {
+    struct Case {
+        const char* what;
+        const char* window;
+        std::optional<long long> left, top;
+    } cases[] = {
+        {"stored place", "Left=300\nTop=200\nWidth=600\n", 300, 200},
+        {"on another monitor", "Left=-1500\nTop=-40\nWidth=600\n", -1500, -40},
+        {"none stored", "Width=600\n", std::nullopt, std::nullopt},
+    };
+    setPlaceKnown(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeIni(QByteArray("[Window]\n") + c.window);
+        TTintaroMain& form = open();
+        form.move(0, 0); // all Qt says of a window's place on Wayland
+        form.resize(700, 560);
+        const Settings saved = closeAndLoad();
+        EXPECT_EQ(saved.left, c.left);
+        EXPECT_EQ(saved.top, c.top);
+        EXPECT_EQ(saved.width, 700); // the size is still the window's
+    }
+}
+
 // The RGB Hexa separator is one blank by default: it must survive being written and read.
 TEST_F(FormTest, BlankSeparatorSurvivesRestarts) {
     for (int run = 0; run < 3; ++run) {

@@ -37,3 +37,21 @@ TEST(BadDisplay, OneLineAndStatusOne) {
             EXPECT_TRUE(err.contains(QString::fromUtf8(c.says))) << err.toStdString();
         }
 }
+
+TEST(BadDisplay, AWaylandDisplayNobodyAnswersAtIsOneLineToo) {
+    QTemporaryDir dir;
+    QProcess tintaro;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-gone"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
+    tintaro.setProcessEnvironment(env);
+    tintaro.start(QStringLiteral(TINTARO_EXE), {});
+    ASSERT_TRUE(tintaro.waitForFinished(10000));
+    const QString err = QString::fromUtf8(tintaro.readAllStandardError());
+    EXPECT_EQ(tintaro.exitCode(), 1);
+    EXPECT_EQ(err, QStringLiteral("Tintaro : impossible de joindre l'affichage Wayland "
+                                  "« wayland-gone ».\n"));
+}

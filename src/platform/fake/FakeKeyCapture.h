@@ -14,10 +14,13 @@ public:
 
     // While reason is not empty every start fails with it, as when another program holds a key.
     void setStartFailure(const QString& reason) { m_failure = reason; }
+    // With here false, the failure is one of a desktop where keys can never be taken.
+    void setAvailableHere(bool here) { m_availableHere = here; }
 
     bool start() override;
     void stop() override { m_active = false; }
     bool isActive() const override { return m_active; }
+    bool unavailableHere() const override { return !m_availableHere; }
 
     // A press of key on the desktop: delivered only while active, as the real capture does.
     // Returns whether it was delivered.
@@ -29,6 +32,7 @@ public:
 
 private:
     QString m_failure;
+    bool m_availableHere = true;
     bool m_active = false;
     int m_starts = 0;
 };

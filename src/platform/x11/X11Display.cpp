@@ -58,4 +58,14 @@ xcb_screen_t* screenOf(xcb_connection_t* connection, xcb_window_t root) {
     return nullptr;
 }
 
+bool isXwayland(xcb_connection_t* connection) {
+    static constexpr char name[] = "XWAYLAND";
+    const xcb_query_extension_cookie_t cookie =
+        xcb_query_extension(connection, sizeof name - 1, name);
+    xcb_query_extension_reply_t* reply = xcb_query_extension_reply(connection, cookie, nullptr);
+    const bool present = reply && reply->present;
+    std::free(reply);
+    return present;
+}
+
 } // namespace tintaro::x11

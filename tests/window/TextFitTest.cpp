@@ -190,3 +190,28 @@ TEST_F(FormTest, EveryTextFitsItsBoxAtEverySizeInBothModesWithEachPanel) {
             closeForm();
         }
 }
+
+TEST_F(FormTest, EveryMessageFitsTheMessageLineAtTheSmallestSize) {
+    // Each text the message line can show, with the widest number it can hold.
+    const QString messages[] = {
+        QStringLiteral("Couleur noire pas affectable à la palette"),
+        QStringLiteral("Plus de place dans la palette"),
+        QStringLiteral("Couleur déjà dans la palette (9)"),
+        QStringLiteral("Couleur déjà affectée"),
+        QStringLiteral("Couleur du mélangeur"),
+        QStringLiteral("Donnée incompatible dans le presse-papier"),
+        QStringLiteral("Pas de nombres"),
+        QStringLiteral("Nombre trop grand (999999999)"),
+        QStringLiteral("Un autre programme a aussi reçu la touche"),
+        QStringLiteral("Capture pas encore possible sous Wayland"),
+    };
+    writeIni("[Window]\nWidth=320\nLeft=100\nTop=100\n");
+    TTintaroMain& f = open();
+    ASSERT_EQ(f.width(), 320);
+    for (const QString& text : messages) {
+        SCOPED_TRACE(text.toStdString());
+        f.setMessage(text);
+        ASSERT_EQ(f.lMessage->text(), text);
+        checkLabel(f.lMessage);
+    }
+}

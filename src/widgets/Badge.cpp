@@ -22,6 +22,8 @@ Badge::Badge(QWidget* parent)
 }
 
 void Badge::setNumber(int Number) {
+    if (m_number == Number)
+        return;
     m_number = Number;
     update();
 }

@@ -28,16 +28,22 @@ void ColorArea::setFillColor(QRgb Colour) {
 }
 
 void ColorArea::setFillKind(FillKind Kind) {
+    if (m_fillKind == Kind)
+        return;
     m_fillKind = Kind;
     update();
 }
 
 void ColorArea::setGradientStart(QRgb Colour) {
+    if (m_gradientStart == Colour)
+        return;
     m_gradientStart = Colour;
     update();
 }
 
 void ColorArea::setGradientEnd(QRgb Colour) {
+    if (m_gradientEnd == Colour)
+        return;
     m_gradientEnd = Colour;
     update();
 }

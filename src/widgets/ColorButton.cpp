@@ -31,6 +31,8 @@ ColorButton::ColorButton(QWidget* parent)
 }
 
 void ColorButton::setColor(QRgb Colour) {
+    if (m_color == Colour)
+        return;
     m_color = Colour;
     update();
 }

@@ -65,6 +65,20 @@ protected:
     TAlphaColor Main() const { return form->mainColor(); }
     TAlphaColor Slot(int n) const { return form->Palette[n]->color(); }
 
+    // A start refused before anything of it happened, with the mixer on slot 1: no session, no
+    // mask, the mixer's gradient kept, the colour unchanged, and a tick reads no screen.
+    void ExpectNothingStarted() {
+        EXPECT_FALSE(Running());
+        EXPECT_TRUE(form->slMask->isHidden());
+        EXPECT_TRUE(form->slMaskP->isHidden());
+        EXPECT_TRUE(form->rCenter->isHidden());
+        EXPECT_FALSE(form->rPaletteNum2->isHidden());
+        EXPECT_EQ(form->rMainColor->fillKind(), Fill::Gradient);
+        EXPECT_EQ(Main(), Before);
+        Tick();
+        EXPECT_TRUE(screen->grabs().isEmpty());
+    }
+
     // What every end of a session leaves, whichever way it ended.
     void ExpectEnded(bool mixerOn) const {
         EXPECT_FALSE(Running());
@@ -369,16 +383,8 @@ TEST_F(PickSession, AStartThatCannotTakeTheKeysShowsTheErrorAndChangesNothing) {
     EXPECT_TRUE(f.errorBoxes()[0].startsWith(QStringLiteral("Echec de l'assertion")));
     EXPECT_TRUE(f.errorBoxes()[0].contains(QStringLiteral("clavier")));
     EXPECT_TRUE(f.errorBoxes()[0].contains(QStringLiteral("réservé la touche Tab")));
-    EXPECT_FALSE(Running());
     EXPECT_TRUE(form->cbPick->isChecked()); // keeps the look the press gave it
-    EXPECT_TRUE(form->slMask->isHidden());
-    EXPECT_TRUE(form->slMaskP->isHidden());
-    EXPECT_TRUE(form->rCenter->isHidden());
-    EXPECT_FALSE(form->rPaletteNum2->isHidden());
-    EXPECT_EQ(form->rMainColor->fillKind(), Fill::Gradient);
-    EXPECT_EQ(Main(), Before);
-    Tick();
-    EXPECT_TRUE(screen->grabs().isEmpty());
+    ExpectNothingStarted();
 
     // The next press releases the button and tries again.
     keys->setStartFailure({});
@@ -399,15 +405,8 @@ TEST_F(PickSession, ADesktopWithoutPickingSaysWhyOnTheMessageLine) {
         EXPECT_EQ(form->message(), QStringLiteral("Capture pas encore possible ici"));
         EXPECT_EQ(form->state().message, "Capture pas encore possible ici");
         EXPECT_TRUE(f.errorBoxes().isEmpty());
-        EXPECT_FALSE(Running());
         EXPECT_FALSE(form->cbPick->isChecked());
-        EXPECT_TRUE(form->slMask->isHidden());
-        EXPECT_TRUE(form->rCenter->isHidden());
-        EXPECT_FALSE(form->rPaletteNum2->isHidden());
-        EXPECT_EQ(form->rMainColor->fillKind(), Fill::Gradient);
-        EXPECT_EQ(Main(), Before);
-        Tick();
-        EXPECT_TRUE(screen->grabs().isEmpty());
+        ExpectNothingStarted();
     }
 }
 

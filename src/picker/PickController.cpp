@@ -52,6 +52,13 @@ void PickController::setPlatform(std::unique_ptr<ScreenSource> screen,
     // the same, as the user meant, and says so.
     connect(m_keys.get(), &KeyCapture::sharedKeyPressed, this,
             [this](PickKey key) { takeKey(key, true); });
+    connect(m_keys.get(), &KeyCapture::picked, this,
+            [this](quint32 argb) { pickedByDesktop(TAlphaColor(argb)); });
+    connect(m_keys.get(), &KeyCapture::failed, this, &PickController::failedOutside);
+    connect(m_keys.get(), &KeyCapture::notice, this, [this](const QString& message) {
+        if (m_state.running)
+            m_host.showMessage(message.toStdString());
+    });
 }
 
 void PickController::toggle() {
@@ -78,15 +85,44 @@ void PickController::toggle() {
     m_host.showSession(true);
     m_host.showMagnifier(true);
 
-    if (!m_screen)
-        m_screen = PlatformFactory::createScreenSource();
-    const qreal scale = m_screen->scale();
-    m_state.screenScale = scale > 0 && std::isfinite(scale) ? float(scale) : 1.0f;
-    const QSize desktop = m_screen->desktopSize();
-    m_state.screenSize = {std::max(desktop.width(), 0), std::max(desktop.height(), 0)};
+    m_measured = false;
+    if (ScreenSource* screen = source(); screen->ready())
+        measure(*screen);
     m_picture = QImage(MagnifierSize.w, MagnifierSize.h, QImage::Format_RGB32);
     m_picture.fill(MagnifierBlack);
     m_timer.start();
+}
+
+ScreenSource* PickController::source() {
+    if (ScreenSource* own = m_keys ? m_keys->screen() : nullptr)
+        return own;
+    if (!m_screen)
+        m_screen = PlatformFactory::createScreenSource();
+    return m_screen.get();
+}
+
+void PickController::measure(ScreenSource& screen) {
+    const qreal scale = screen.scale();
+    m_state.screenScale = scale > 0 && std::isfinite(scale) ? float(scale) : 1.0f;
+    const QSize desktop = screen.desktopSize();
+    m_state.screenSize = {std::max(desktop.width(), 0), std::max(desktop.height(), 0)};
+    m_measured = true;
+}
+
+void PickController::pickedByDesktop(TAlphaColor colour) {
+    if (!m_state.running)
+        return;
+    // Kept as Return keeps the sampled colour: the rules end the session at the next tick.
+    m_host.applyMainColor(colour);
+    takeKey(PickKey::Return);
+}
+
+void PickController::failedOutside(const QString& message) {
+    if (!m_state.running)
+        return;
+    m_host.applyMainColor(m_state.saveMainColor);
+    stop();
+    m_host.showMessage(message.toStdString());
 }
 
 void PickController::tick() {
@@ -134,9 +170,14 @@ void PickController::stop() {
 }
 
 void PickController::capture() {
+    ScreenSource& screen = *source();
+    if (!screen.ready())
+        return; // nothing to read yet: the main colour stays
+    if (!m_measured)
+        measure(screen);
     const ZoneSize zone = m_host.largeZone() ? LargeZone : SmallZone;
     if (!m_state.fixedPick) {
-        const QPointF pointer = m_screen->pointerPosition();
+        const QPointF pointer = screen.pointerPosition();
         m_state.pickPos = ZoneOrigin({RoundPointer(pointer.x()), RoundPointer(pointer.y())}, zone);
     }
     // The bands per missing column or row are the centre cell's size, as the frame has it.
@@ -150,7 +191,7 @@ void PickController::capture() {
     QImage grabbed;
     if (!layout.source.empty()) {
         const IRect& r = layout.source;
-        grabbed = m_screen->grab(QRect(r.x, r.y, r.w, r.h));
+        grabbed = screen.grab(QRect(r.x, r.y, r.w, r.h));
         if (!grabbed.isNull() && grabbed.format() != QImage::Format_RGB32)
             grabbed = grabbed.convertToFormat(QImage::Format_RGB32);
     }

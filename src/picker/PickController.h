@@ -50,12 +50,21 @@ public:
 private:
     void stop();
     void capture();
+    // The source the session reads: the capture's own, else the platform's.
+    ScreenSource* source();
+    // Reads the desktop's size and scale from the source.
+    void measure(ScreenSource& screen);
+    // The capture's answers that end the session from outside a tick.
+    void pickedByDesktop(TAlphaColor colour);
+    void failedOutside(const QString& message);
 
     PickHost& m_host;
     PickState& m_state;
     QTimer m_timer;
     std::unique_ptr<ScreenSource> m_screen;
     std::unique_ptr<KeyCapture> m_keys;
+    // The desktop's size and scale have been read for this session.
+    bool m_measured = false;
     // The magnifier's picture: made at the start of a session, dropped at its end.
     QImage m_picture;
     // The last picture handed to the host, which keeps showing it after the session.

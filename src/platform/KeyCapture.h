@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PickKey.h"
+#include "platform/ScreenSource.h"
 
 #include <QObject>
 #include <QString>
@@ -32,6 +33,10 @@ public:
     // screen there): errorString() is then a short line for the window's message line.
     virtual bool unavailableHere() const { return false; }
 
+    // A capture that reads the screen itself while active (a Wayland overlay, a frozen
+    // screenshot) gives that source here, owned by the capture; null: the platform's own.
+    virtual ScreenSource* screen() { return nullptr; }
+
     // The key's name as the user reads it on a French keyboard: "Échap", "Entrée"...
     static QString keyName(Key key);
 
@@ -43,6 +48,14 @@ signals:
     // whole keyboard (an open menu, for one): that program received it too, and nothing here
     // could keep it from it. Sent instead of keyPressed, never as well; the same rules apply.
     void sharedKeyPressed(tintaro::PickKey key);
+    // The desktop's own picker gave a colour (ARGB): it becomes the main colour and the session
+    // ends keeping it, as Return would.
+    void picked(quint32 argb);
+    // The session cannot go on (a refusal, no answer, the compositor gone): it ends, back to the
+    // colour it started from, and message goes to the message line.
+    void failed(const QString& message);
+    // A line for the message line while the session runs (what this desktop cannot do).
+    void notice(const QString& message);
 
 protected:
     void setErrorString(const QString& text) { m_errorString = text; }

@@ -30,6 +30,11 @@ public:
     // inside the desktop (the caller clamps it); an empty rect, one that leaves the desktop or a
     // screen that cannot be read gives a null image. Only rect is read, never the whole screen.
     virtual QImage grab(const QRect& rect) const = 0;
+
+    // False while there are no pixels to read yet (a screenshot on its way) or none will come (a
+    // desktop that only lends its own picker): the session then reads nothing and the main colour
+    // stays. The sizes are read once it turns true.
+    virtual bool ready() const { return true; }
 };
 
 } // namespace tintaro

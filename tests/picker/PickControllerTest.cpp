@@ -195,4 +195,60 @@ TEST_F(PickControllerTest, ADesktopWithoutPickingSaysSoOnTheMessageLine) {
     EXPECT_TRUE(m_screen->grabs().isEmpty());
 }
 
+// A capture with its own screen (a screenshot on its way, then there): nothing is read and the
+// main colour stays until it is ready; then the session reads it, with its size.
+TEST_F(PickControllerTest, ACapturesOwnScreenIsReadOnceReady) {
+    QImage shot(40, 30, QImage::Format_RGB32);
+    shot.fill(0xFF102030);
+    FakeScreenSource own(shot);
+    own.setReady(false);
+    own.setPointerPosition(QPointF(20, 15));
+    m_keys->setOwnScreen(&own);
+
+    m_pick.toggle();
+    ASSERT_TRUE(m_pick.running());
+    m_pick.tick();
+    EXPECT_TRUE(own.grabs().isEmpty());
+    EXPECT_EQ(m_host.main, Before);
+
+    own.setReady(true);
+    m_pick.tick();
+    EXPECT_EQ(m_host.main, 0xFF102030u);
+    EXPECT_EQ(m_state.screenSize.w, 40);
+    EXPECT_EQ(m_state.screenSize.h, 30);
+    EXPECT_TRUE(m_screen->grabs().isEmpty()); // the platform's own screen is left alone
+}
+
+// What a capture answers from outside a tick: the desktop's colour is kept as Return keeps it;
+// a failure goes back to the colour the session started from and says why; a notice is said.
+TEST_F(PickControllerTest, TheCapturesAnswersEndOrInformTheSession) {
+    FakeScreenSource never;
+    never.setReady(false);
+    m_keys->setOwnScreen(&never);
+
+    m_pick.toggle();
+    m_keys->say(QStringLiteral("pas de loupe"));
+    m_keys->answerColour(0xFFABCDEF);
+    m_pick.tick();
+    EXPECT_FALSE(m_pick.running());
+    EXPECT_EQ(m_host.main, 0xFFABCDEFu);
+    EXPECT_EQ(m_host.calls, (std::vector<std::string>{"session", "picture", "message pas de loupe",
+                                                      "main FFABCDEF", "ended"}));
+
+    m_host.calls.clear();
+    m_pick.toggle();
+    m_host.main = 0xFF00FF00; // as a sample during the session would
+    m_keys->fail(QStringLiteral("refusé"));
+    EXPECT_FALSE(m_pick.running());
+    EXPECT_FALSE(m_pick.timer()->isActive());
+    EXPECT_EQ(m_host.main, 0xFFABCDEFu);
+    EXPECT_EQ(m_host.calls, (std::vector<std::string>{"session", "picture", "main FFABCDEF",
+                                                      "ended", "message refusé"}));
+    // Too late once the session is over: nothing happens.
+    m_host.calls.clear();
+    m_keys->answerColour(0xFF111111);
+    m_keys->fail(QStringLiteral("tard"));
+    EXPECT_TRUE(m_host.calls.empty());
+}
+
 } // namespace

@@ -30,11 +30,21 @@ public:
 
     int startCount() const { return m_starts; }
 
+    // A capture that brings its own screen (as the Wayland ones do): given back by screen()
+    // while active. Not owned.
+    void setOwnScreen(ScreenSource* screen) { m_ownScreen = screen; }
+    ScreenSource* screen() override { return m_active ? m_ownScreen : nullptr; }
+    // What the desktop's picker or a portal would answer.
+    void answerColour(quint32 argb) { emit picked(argb); }
+    void fail(const QString& message) { emit failed(message); }
+    void say(const QString& message) { emit notice(message); }
+
 private:
     QString m_failure;
     bool m_availableHere = true;
     bool m_active = false;
     int m_starts = 0;
+    ScreenSource* m_ownScreen = nullptr;
 };
 
 } // namespace tintaro

@@ -22,12 +22,15 @@ public:
     void setScale(qreal scale) { m_scale = scale; }
     // An unreadable screen answers every grab with a null image, as a failing server would.
     void setReadable(bool readable) { m_readable = readable; }
+    // A source not ready yet, as a screenshot on its way.
+    void setReady(bool ready) { m_ready = ready; }
 
     QSize desktopSize() const override { return m_desktopSize; }
     QPointF pointerPosition() const override { return m_pointer; }
     qreal scale() const override { return m_scale; }
     // Like the real screen: null for an empty rectangle or one that leaves the desktop.
     QImage grab(const QRect& rect) const override;
+    bool ready() const override { return m_ready; }
 
     // Every rectangle asked for, in order, refused ones included.
     const QList<QRect>& grabs() const { return m_grabs; }
@@ -39,6 +42,7 @@ private:
     QPointF m_pointer;
     qreal m_scale = 1.0;
     bool m_readable = true;
+    bool m_ready = true;
     mutable QList<QRect> m_grabs;
 };
 

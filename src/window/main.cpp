@@ -36,8 +36,8 @@ bool prepareDisplay() {
     case tintaro::WindowPlatform::UserChoice:
         return true; // Qt's to check
     case tintaro::WindowPlatform::NoDisplay:
-        fail("Tintaro : aucun affichage X11 (DISPLAY est vide) ; lancez-le depuis une session "
-             "graphique.");
+        fail("Tintaro : aucun affichage (WAYLAND_DISPLAY et DISPLAY sont vides) ; lancez-le depuis "
+             "une session graphique.");
         return false;
     case tintaro::WindowPlatform::WaylandUnreachable:
         std::fprintf(stderr, "Tintaro : impossible de joindre l'affichage Wayland « %s ».\n",

@@ -36,8 +36,9 @@ TEST(BadDisplay, OneLineAndStatusOne) {
             EXPECT_TRUE(err.startsWith(QStringLiteral("Tintaro : "))) << err.toStdString();
             EXPECT_TRUE(err.contains(QString::fromUtf8(c.says))) << err.toStdString();
             // With no platform asked for, either session's display would do: both are named.
-            if (c.display.isEmpty() && !*platform)
+            if (c.display.isEmpty() && !*platform) {
                 EXPECT_TRUE(err.contains(QStringLiteral("WAYLAND_DISPLAY"))) << err.toStdString();
+            }
         }
 }
 

@@ -43,6 +43,8 @@ bench:
 	@for b in build-bench/bench/bench_*; do [ -f $$b ] || continue; echo "== $$b"; $$b; done
 	@for b in build-bench/bench/guibench_*; do [ -f $$b ] || continue; echo "== $$b"; \
 	    scripts/with-xvfb $$b; done
+	@for b in build-bench/bench/livebench_*; do [ -f $$b ] || continue; echo "== $$b"; \
+	    scripts/with-sway $$b || [ $$? -eq 77 ]; done
 	@echo "== bench/desktop/run.sh"; bench/desktop/run.sh build-bench/tintaro
 
 fuzz:

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/KeyCapture.h"
+
+#include <QTimer>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+class QSocketNotifier;
+
+namespace tintaro::wayland {
+
+struct LiveState;
+class LiveScreen;
+
+// The pick session on a wlroots compositor, through a Wayland connection of its own: a fully
+// transparent layer-shell overlay on every output takes the pointer and the whole keyboard while
+// the windows below stay visible, and the screen is read by screencopy (see screen()). The
+// overlay swallows every other key while it lasts; it is gone the moment the session ends, or
+// with the connection when the program dies.
+//
+// Its socket is read on the GUI thread (a socket notifier); presses, repeats and failures are
+// sent from the event loop, never from inside a call of the owner's.
+class LiveCapture final : public KeyCapture {
+    Q_OBJECT
+
+public:
+    // Connects to the compositor of WAYLAND_DISPLAY; null when none answers or it lacks
+    // layer-shell, screencopy or a seat.
+    static std::unique_ptr<LiveCapture> connect(QObject* parent = nullptr);
+    ~LiveCapture() override;
+
+    bool start() override;
+    void stop() override;
+    bool isActive() const override { return m_active; }
+    // While active: the screen under the overlays.
+    ScreenSource* screen() override;
+
+private:
+    LiveCapture(std::unique_ptr<LiveState> state, QObject* parent);
+
+    void readSocket();
+    void connectionLost();
+    void queueKey(PickKey key);
+    void sendKeys();
+    void repeat();
+    void stopRepeat();
+
+    std::unique_ptr<LiveState> m_state;
+    std::unique_ptr<LiveScreen> m_screen;
+    QSocketNotifier* m_notifier = nullptr;
+    std::deque<PickKey> m_waitingKeys;
+    bool m_sendQueued = false;
+    bool m_failQueued = false;
+    QTimer m_repeat;
+    PickKey m_repeatKey = PickKey::None;
+    std::uint32_t m_repeatCode = 0;
+    bool m_active = false;
+};
+
+} // namespace tintaro::wayland

@@ -1,0 +1,178 @@
+#include "platform/wayland/LiveScreen.h"
+
+#include "platform/wayland/LiveState.h"
+
+#include <wayland-client.h>
+
+#include "wayland/screencopy-client-protocol.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace tintaro::wayland {
+
+namespace {
+
+// Never waits longer than this for one output's pixels.
+constexpr int grabTimeoutMs = 500;
+
+struct Frame {
+    std::uint32_t version = 1;
+    std::uint32_t format = 0, width = 0, height = 0, stride = 0;
+    bool offered = false, offersDone = false, yInvert = false, ready = false, failed = false;
+};
+
+void frameBuffer(void* data, zwlr_screencopy_frame_v1*, uint32_t format, uint32_t width,
+                 uint32_t height, uint32_t stride) {
+    auto* f = static_cast<Frame*>(data);
+    f->format = format;
+    f->width = width;
+    f->height = height;
+    f->stride = stride;
+    f->offered = true;
+    if (f->version < 3)
+        f->offersDone = true; // no buffer_done before version 3
+}
+void frameFlags(void* data, zwlr_screencopy_frame_v1*, uint32_t flags) {
+    static_cast<Frame*>(data)->yInvert = flags & ZWLR_SCREENCOPY_FRAME_V1_FLAGS_Y_INVERT;
+}
+void frameReady(void* data, zwlr_screencopy_frame_v1*, uint32_t, uint32_t, uint32_t) {
+    static_cast<Frame*>(data)->ready = true;
+}
+void frameFailed(void* data, zwlr_screencopy_frame_v1*) {
+    static_cast<Frame*>(data)->failed = true;
+}
+void frameDamage(void*, zwlr_screencopy_frame_v1*, uint32_t, uint32_t, uint32_t, uint32_t) {}
+void frameDmabuf(void*, zwlr_screencopy_frame_v1*, uint32_t, uint32_t, uint32_t) {}
+void frameBufferDone(void* data, zwlr_screencopy_frame_v1*) {
+    static_cast<Frame*>(data)->offersDone = true;
+}
+const zwlr_screencopy_frame_v1_listener frameListener = {
+    frameBuffer, frameFlags, frameReady, frameFailed, frameDamage, frameDmabuf, frameBufferDone};
+
+// An opaque 0xAARRGGBB pixel from a 32-bit word of the formats compositors offer for captures.
+bool knownFormat(std::uint32_t format) {
+    return format == WL_SHM_FORMAT_ARGB8888 || format == WL_SHM_FORMAT_XRGB8888 ||
+           format == WL_SHM_FORMAT_ABGR8888 || format == WL_SHM_FORMAT_XBGR8888;
+}
+QRgb pixelOf(std::uint32_t format, std::uint32_t word) {
+    if (format == WL_SHM_FORMAT_ABGR8888 || format == WL_SHM_FORMAT_XBGR8888)
+        word = (word & 0xFF00u) | ((word & 0xFFu) << 16) | ((word >> 16) & 0xFFu);
+    return 0xFF000000u | word;
+}
+
+} // namespace
+
+LiveScreen::LiveScreen(LiveState& state) : m_state(state) {}
+
+LiveScreen::~LiveScreen() = default;
+
+QSize LiveScreen::desktopSize() const {
+    const QRect bounds = m_state.logicalBounds();
+    if (bounds.isEmpty())
+        return {};
+    const qreal ratio = m_state.desktopRatio();
+    return {int(std::lround(bounds.width() * ratio)), int(std::lround(bounds.height() * ratio))};
+}
+
+QPointF LiveScreen::pointerPosition() const {
+    const LiveOutput* o = m_state.pointerOutput;
+    if (!o)
+        return {};
+    return m_state.physicalOrigin(*o) + m_state.pointerLogical * o->pixelRatio();
+}
+
+qreal LiveScreen::scale() const {
+    return m_state.pointerOutput ? m_state.pointerOutput->pixelRatio() : 1.0;
+}
+
+bool LiveScreen::ready() const {
+    return m_state.active && m_state.pointerOutput && !m_state.isDead();
+}
+
+QImage LiveScreen::grab(const QRect& rect) const {
+    if (rect.isEmpty() || !m_state.active || m_state.isDead() ||
+        !QRect(QPoint(0, 0), desktopSize()).contains(rect))
+        return {};
+    QImage image(rect.size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    // Each output holds its own part; a part beyond every output stays black.
+    for (auto& o : m_state.outputs) {
+        if (!grabFrom(*o, rect, image))
+            return {};
+    }
+    return image;
+}
+
+bool LiveScreen::grabFrom(LiveOutput& output, const QRect& rect, QImage& image) const {
+    const qreal ratio = output.pixelRatio();
+    const QPointF origin = m_state.physicalOrigin(output);
+    const QRect logical = output.logicalRect();
+    // The output's own physical pixels, relative to its top-left corner.
+    const QRect own(0, 0, int(std::lround(logical.width() * ratio)),
+                    int(std::lround(logical.height() * ratio)));
+    const QRect part =
+        rect.translated(-int(std::lround(origin.x())), -int(std::lround(origin.y()))) & own;
+    if (part.isEmpty())
+        return true;
+    // The region in logical units, widened to whole units around the physical part.
+    const int lx = int(std::floor(part.x() / ratio)), ly = int(std::floor(part.y() / ratio));
+    const int lr = std::min(logical.width(), int(std::ceil((part.right() + 1) / ratio)));
+    const int lb = std::min(logical.height(), int(std::ceil((part.bottom() + 1) / ratio)));
+    if (lr <= lx || lb <= ly)
+        return true;
+
+    Frame f;
+    f.version = m_state.screencopyVersion;
+    zwlr_screencopy_frame_v1* frame = zwlr_screencopy_manager_v1_capture_output_region(
+        m_state.screencopy, 0, output.output, lx, ly, lr - lx, lb - ly);
+    zwlr_screencopy_frame_v1_add_listener(frame, &frameListener, &f);
+    const auto release = [&](bool result) {
+        zwlr_screencopy_frame_v1_destroy(frame);
+        m_state.flush();
+        return result;
+    };
+    if (!m_state.waitFor([&] { return f.offersDone || f.failed; }, grabTimeoutMs) || f.failed ||
+        !f.offered || !knownFormat(f.format) || f.width == 0 || f.height == 0)
+        return release(false);
+    if (!m_buffer || m_buffer->width() != int(f.width) || m_buffer->height() != int(f.height) ||
+        m_buffer->stride() != int(f.stride) || m_buffer->format() != f.format) {
+        m_buffer.reset();
+        m_buffer = std::make_unique<ShmBuffer>(m_state.shm, int(f.width), int(f.height),
+                                               int(f.stride), f.format);
+        if (!m_buffer->isValid()) {
+            m_buffer.reset();
+            return release(false);
+        }
+    }
+    zwlr_screencopy_frame_v1_copy(frame, m_buffer->buffer());
+    if (!m_state.waitFor([&] { return f.ready || f.failed; }, grabTimeoutMs) || !f.ready)
+        return release(false);
+
+    // The buffer's pixels per logical unit, from what the compositor gave for the region.
+    const qreal bufferRatio = qreal(f.width) / (lr - lx);
+    const int offsetX = int(std::lround(lx * bufferRatio)),
+              offsetY = int(std::lround(ly * bufferRatio));
+    const QPoint dest = part.topLeft() +
+                        QPoint(int(std::lround(origin.x())), int(std::lround(origin.y()))) -
+                        rect.topLeft();
+    for (int row = 0; row < part.height(); ++row) {
+        const int y = part.y() + row - offsetY;
+        if (y < 0 || y >= int(f.height))
+            continue;
+        const int source = f.yInvert ? int(f.height) - 1 - y : y;
+        const unsigned char* line = m_buffer->data() + std::size_t(source) * f.stride;
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(dest.y() + row));
+        for (int col = 0; col < part.width(); ++col) {
+            const int x = part.x() + col - offsetX;
+            if (x < 0 || x >= int(f.width))
+                continue;
+            std::uint32_t word;
+            std::memcpy(&word, line + std::size_t(x) * 4, 4);
+            out[dest.x() + col] = pixelOf(f.format, word);
+        }
+    }
+    return release(true);
+}
+
+} // namespace tintaro::wayland

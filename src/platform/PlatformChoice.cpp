@@ -27,9 +27,9 @@ PlatformChoice ChooseWindowPlatform(const char* userPlatform, const char* waylan
 
 PickBackend ChoosePickBackend(std::string_view qtPlatform, bool waylandSession, bool xConnection) {
     if (qtPlatform.starts_with("wayland"))
-        return PickBackend::NotOnWayland;
+        return PickBackend::Wayland;
     if (qtPlatform == "xcb" && waylandSession)
-        return PickBackend::NotOnWayland;
+        return PickBackend::Wayland;
     if (qtPlatform == "xcb" && xConnection)
         return PickBackend::X11;
     return PickBackend::Unsupported;

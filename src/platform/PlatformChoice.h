@@ -30,7 +30,7 @@ PlatformChoice ChooseWindowPlatform(const char* userPlatform, const char* waylan
 
 enum class PickBackend {
     X11,          // the X server's screen and keys
-    NotOnWayland, // a Wayland desktop (natively or through Xwayland): no backend there yet
+    Wayland,      // a Wayland desktop, natively or through Xwayland: the compositor's own ways
     Unsupported,  // any other platform: no screen or keys to take
 };
 

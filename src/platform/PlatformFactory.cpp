@@ -1,6 +1,7 @@
 #include "platform/PlatformFactory.h"
 
 #include "platform/DisplayCheck.h"
+#include "platform/FallbackKeyCapture.h"
 #include "platform/QtClipboardReader.h"
 #include "platform/Unsupported.h"
 
@@ -8,6 +9,9 @@
 
 #include <cstdlib>
 
+#if TINTARO_HAVE_WAYLAND
+#include "platform/wayland/LiveCapture.h"
+#endif
 #if TINTARO_HAVE_XCB
 #include "platform/x11/X11ClipboardReader.h"
 #include "platform/x11/X11Display.h"
@@ -69,8 +73,18 @@ std::unique_ptr<KeyCapture> PlatformFactory::createKeyCapture() {
 #else
         break;
 #endif
-    case PickBackend::NotOnWayland:
-        return std::make_unique<NoWaylandKeyCapture>();
+    case PickBackend::Wayland:
+        return std::make_unique<FallbackKeyCapture>(std::vector<FallbackKeyCapture::Maker>{
+            // The compositor's live overlay (wlroots), through a connection of its own: it
+            // works for an X client under Xwayland too.
+            []() -> std::unique_ptr<KeyCapture> {
+#if TINTARO_HAVE_WAYLAND
+                return wayland::LiveCapture::connect();
+#else
+                return nullptr;
+#endif
+            },
+        });
     case PickBackend::Unsupported:
         break;
     }

@@ -44,9 +44,4 @@ bool UnsupportedKeyCapture::start() {
     return false;
 }
 
-bool NoWaylandKeyCapture::start() {
-    setErrorString(QStringLiteral("Capture pas encore possible sous Wayland"));
-    return false;
-}
-
 } // namespace tintaro

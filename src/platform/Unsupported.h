@@ -27,18 +27,4 @@ public:
     bool isActive() const override { return false; }
 };
 
-// A Wayland desktop, natively or through Xwayland (whose root window gives no pixels): no way
-// to pick there yet. Refuses every start, with a line for the message line.
-class NoWaylandKeyCapture final : public KeyCapture {
-    Q_OBJECT
-
-public:
-    explicit NoWaylandKeyCapture(QObject* parent = nullptr) : KeyCapture(parent) {}
-
-    bool start() override;
-    void stop() override {}
-    bool isActive() const override { return false; }
-    bool unavailableHere() const override { return true; }
-};
-
 } // namespace tintaro

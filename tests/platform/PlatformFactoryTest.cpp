@@ -91,10 +91,10 @@ TEST(PlatformChoice, PickingUsesX11OnlyOutsideAWaylandSession) {
     } cases[] = {
         {"xcb", false, true, B::X11},
         // Xwayland: the root window gives no pixels.
-        {"xcb", true, true, B::NotOnWayland},
-        {"wayland", true, false, B::NotOnWayland},
-        {"wayland-egl", true, false, B::NotOnWayland},
-        {"wayland", false, false, B::NotOnWayland},
+        {"xcb", true, true, B::Wayland},
+        {"wayland", true, false, B::Wayland},
+        {"wayland-egl", true, false, B::Wayland},
+        {"wayland", false, false, B::Wayland},
         {"xcb", false, false, B::Unsupported},
         {"offscreen", false, false, B::Unsupported},
         {"offscreen", true, false, B::Unsupported},
@@ -104,16 +104,6 @@ TEST(PlatformChoice, PickingUsesX11OnlyOutsideAWaylandSession) {
         SCOPED_TRACE(testing::Message() << c.qt << " " << c.waylandSession << c.xConnection);
         EXPECT_EQ(ChoosePickBackend(c.qt, c.waylandSession, c.xConnection), c.backend);
     }
-}
-
-TEST(PlatformChoice, OnWaylandTheKeysRefuseWithALineForTheMessageLine) {
-    NoWaylandKeyCapture keys;
-    EXPECT_FALSE(keys.start());
-    EXPECT_FALSE(keys.isActive());
-    EXPECT_TRUE(keys.unavailableHere());
-    EXPECT_EQ(keys.errorString(), QStringLiteral("Capture pas encore possible sous Wayland"));
-    // Elsewhere a refusal is an error box.
-    EXPECT_FALSE(UnsupportedKeyCapture().unavailableHere());
 }
 
 // These tests run on Qt's offscreen platform, where no native layer exists.

@@ -203,7 +203,9 @@ TEST_F(FormTest, EveryMessageFitsTheMessageLineAtTheSmallestSize) {
         QStringLiteral("Pas de nombres"),
         QStringLiteral("Nombre trop grand (999999999)"),
         QStringLiteral("Un autre programme a aussi reçu la touche"),
-        QStringLiteral("Capture pas encore possible sous Wayland"),
+        QStringLiteral("Aucun moyen de capturer l'écran ici"),
+        QStringLiteral("Le compositeur a fermé la loupe"),
+        QStringLiteral("Connexion au compositeur perdue"),
     };
     writeIni("[Window]\nWidth=320\nLeft=100\nTop=100\n");
     TTintaroMain& f = open();

@@ -60,8 +60,7 @@ LiveCapture::LiveCapture(std::unique_ptr<LiveState> state, QObject* parent)
                     if (!m_active)
                         return;
                     stop();
-                    emit failed(QStringLiteral("Le compositeur Wayland a fermé la surcouche de "
-                                               "sélection."));
+                    emit failed(QStringLiteral("Le compositeur a fermé la loupe"));
                 },
                 Qt::QueuedConnection);
         }
@@ -121,11 +120,7 @@ void LiveCapture::connectionLost() {
         return;
     stop();
     QMetaObject::invokeMethod(
-        this,
-        [this] {
-            emit failed(QStringLiteral("La connexion au compositeur Wayland est perdue : la "
-                                       "sélection s'arrête."));
-        },
+        this, [this] { emit failed(QStringLiteral("Connexion au compositeur perdue")); },
         Qt::QueuedConnection);
 }
 

@@ -204,6 +204,10 @@ TEST_F(FormTest, EveryMessageFitsTheMessageLineAtTheSmallestSize) {
         QStringLiteral("Nombre trop grand (999999999)"),
         QStringLiteral("Un autre programme a aussi reçu la touche"),
         QStringLiteral("Capture pas encore possible sous Wayland"),
+        QStringLiteral("Ni loupe ni touches sur ce bureau"),
+        QStringLiteral("Capture impossible : pas de bus D-Bus"),
+        QStringLiteral("Le bureau n'a pas répondu à temps"),
+        QStringLiteral("Capture impossible sur ce bureau"),
     };
     writeIni("[Window]\nWidth=320\nLeft=100\nTop=100\n");
     TTintaroMain& f = open();

@@ -135,8 +135,9 @@ TEST_F(PortalCaptureTest, FrozenPointerIsThePixelUnderItAtTheScreensScale) {
     FrozenWindow* w = m_capture.frozenWindows().front();
     const qreal dpr = w->devicePixelRatio();
     // The second run of this program asks for scale 2.
-    if (qgetenv("QT_SCALE_FACTOR") == "2")
+    if (qgetenv("QT_SCALE_FACTOR") == "2") {
         ASSERT_EQ(dpr, 2.0);
+    }
     const QPoint corner =
         (QPointF(w->screen()->geometry().topLeft() - w->screen()->virtualGeometry().topLeft()) *
          dpr)

@@ -206,6 +206,11 @@ TEST_F(FormTest, EveryMessageFitsTheMessageLineAtTheSmallestSize) {
         QStringLiteral("Aucun moyen de capturer l'écran ici"),
         QStringLiteral("Le compositeur a fermé la loupe"),
         QStringLiteral("Connexion au compositeur perdue"),
+        QStringLiteral("Ni loupe ni touches sur ce bureau"),
+        QStringLiteral("Capture impossible : pas de bus D-Bus"),
+        QStringLiteral("Le bureau n'a pas répondu à temps"),
+        QStringLiteral("Capture impossible sur ce bureau"),
+        QStringLiteral("Capture annulée"),
     };
     writeIni("[Window]\nWidth=320\nLeft=100\nTop=100\n");
     TTintaroMain& f = open();

@@ -1,0 +1,34 @@
+#pragma once
+// The desktop as one screenshot took it: a ScreenSource over a still picture, with the pointer
+// as the frozen windows last saw it. Positions are the picture's physical pixels.
+
+#include "platform/ScreenSource.h"
+
+#include <QImage>
+#include <QPointF>
+
+namespace tintaro::portal {
+
+class FrozenDesktop final : public ScreenSource {
+public:
+    // picture: the whole desktop (converted to Format_RGB32); a null one leaves ready() false.
+    void setPicture(const QImage& picture);
+    void clear();
+    const QImage& picture() const { return m_picture; }
+
+    // The pointer in the picture's pixels, and the scale of the screen it is on.
+    void setPointer(QPointF physical, qreal scale);
+
+    QSize desktopSize() const override { return m_picture.size(); }
+    QPointF pointerPosition() const override { return m_pointer; }
+    qreal scale() const override { return m_scale; }
+    QImage grab(const QRect& rect) const override;
+    bool ready() const override { return !m_picture.isNull(); }
+
+private:
+    QImage m_picture;
+    QPointF m_pointer;
+    qreal m_scale = 1.0;
+};
+
+} // namespace tintaro::portal

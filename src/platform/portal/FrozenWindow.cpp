@@ -1,0 +1,199 @@
+#include "platform/portal/FrozenWindow.h"
+
+#include "platform/portal/FrozenDesktop.h"
+
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+
+#include <cmath>
+
+namespace tintaro::portal {
+
+namespace {
+
+constexpr QRgb FrameTopGrey = 0xFFA9A9A9; // the centre frame's gradient, as the colour area's
+constexpr QRgb FrameBottomWhite = 0xFFFFFFFF;
+constexpr QRgb LegendInk = 0xFF00008B;
+constexpr QRgb LegendPaper = 0xFFE0E0E0;
+constexpr QRgb BoxBorder = 0xFF505050;
+constexpr int LegendHeight = 58; // three lines
+constexpr int PointerGap = 24;   // between the pointer and the magnifier
+
+// The key left of the digit 1 on a PC keyboard (evdev code 41), whatever it types.
+constexpr quint32 KeyLeftOfOneScanCode = 49;
+
+int RoundHalfEven(qreal v) {
+    if (!std::isfinite(v))
+        return 0;
+    return static_cast<int>(std::clamp(std::nearbyint(v), qreal(-(1 << 30)), qreal(1 << 30)));
+}
+
+} // namespace
+
+FrozenWindow::FrozenWindow(QScreen* screen, FrozenDesktop& desktop, QPoint origin)
+    : m_desktop(desktop), m_origin(origin),
+      m_magnifier(MagnifierSize.w, MagnifierSize.h, QImage::Format_RGB32) {
+    setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setScreen(screen);
+    setGeometry(screen->geometry());
+    setCursor(Qt::CrossCursor);
+    setTitle(QStringLiteral("Tintaro"));
+    m_magnifier.fill(MagnifierBlack);
+}
+
+PickKey FrozenWindow::KeyOf(const QKeyEvent& event) {
+    if (event.modifiers() & Qt::AltModifier)
+        return PickKey::None;
+    switch (event.key()) {
+    case Qt::Key_Escape:
+        return PickKey::Escape;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return PickKey::Return;
+    case Qt::Key_Backspace:
+        return PickKey::Backspace;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: // Shift+Tab
+        return PickKey::Tab;
+    case Qt::Key_Space:
+        return PickKey::Space;
+    case Qt::Key_twosuperior:
+        return PickKey::TwoSuperior;
+    default:
+        break;
+    }
+    return event.nativeScanCode() == KeyLeftOfOneScanCode ? PickKey::TwoSuperior : PickKey::None;
+}
+
+void FrozenWindow::setLargeZone(bool large) {
+    m_zone = large ? LargeZone : SmallZone;
+    renderMagnifier();
+}
+
+void FrozenWindow::hideMagnifier() {
+    if (m_box.isEmpty())
+        return;
+    update(m_box);
+    m_box = QRect();
+    m_pointer = {-1, -1};
+}
+
+void FrozenWindow::showEvent(QShowEvent*) {
+    // The pointer may already be here before it moves: the magnifier shows at once.
+    const QPoint global = QCursor::pos(screen());
+    if (geometry().contains(global))
+        pointerAt(QPointF(global - geometry().topLeft()));
+    requestActivate();
+}
+
+void FrozenWindow::mouseMoveEvent(QMouseEvent* event) {
+    pointerAt(event->position());
+}
+
+void FrozenWindow::mousePressEvent(QMouseEvent* event) {
+    pointerAt(event->position());
+}
+
+void FrozenWindow::keyPressEvent(QKeyEvent* event) {
+    const PickKey key = KeyOf(*event);
+    if (key == PickKey::None) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // The picture beside the pointer keeps its zone while the session's zone is frozen.
+    if (key == PickKey::Space) {
+        m_fixed = !m_fixed;
+        renderMagnifier();
+    }
+    emit keyPressed(key);
+}
+
+void FrozenWindow::pointerAt(QPointF local) {
+    const qreal scale = devicePixelRatio();
+    m_desktop.setPointer(
+        QPointF(local.x() * scale + m_origin.x(), local.y() * scale + m_origin.y()), scale);
+    m_pointer = local;
+    emit pointerHere(this);
+    renderMagnifier();
+}
+
+void FrozenWindow::renderMagnifier() {
+    if (m_pointer.x() < 0)
+        return;
+    const QImage& picture = m_desktop.picture();
+    if (!m_fixed) {
+        const QPointF p = m_desktop.pointerPosition();
+        m_zonePos = ZoneOrigin({RoundHalfEven(p.x()), RoundHalfEven(p.y())}, m_zone);
+    }
+    const RectF frame = CenterFrame(float(MagnifierSize.w), float(MagnifierSize.h), m_zone);
+    const CaptureLayout layout = LayoutCapture(
+        m_zonePos, m_zone, {picture.width(), picture.height()}, MagnifierSize, frame.w, frame.h);
+    m_zonePos = layout.pickPos;
+    PixelView view;
+    if (picture.format() == QImage::Format_RGB32)
+        view = {reinterpret_cast<const std::uint32_t*>(picture.constBits()), picture.width(),
+                picture.height(), static_cast<int>(picture.bytesPerLine() / 4)};
+    RenderMagnifier(layout, view, {0, 0},
+                    {reinterpret_cast<std::uint32_t*>(m_magnifier.bits()), m_magnifier.width(),
+                     m_magnifier.height(), static_cast<int>(m_magnifier.bytesPerLine() / 4)});
+    const QRect box = boxFor(m_pointer);
+    update(m_box.united(box));
+    m_box = box;
+}
+
+QRect FrozenWindow::boxFor(QPointF local) const {
+    const QSize size(MagnifierSize.w + 2, MagnifierSize.h + 2 + LegendHeight);
+    const int px = int(local.x()), py = int(local.y());
+    int x = px + PointerGap, y = py + PointerGap;
+    if (x + size.width() > width())
+        x = px - PointerGap - size.width();
+    if (y + size.height() > height())
+        y = py - PointerGap - size.height();
+    x = std::clamp(x, 0, std::max(0, width() - size.width()));
+    y = std::clamp(y, 0, std::max(0, height() - size.height()));
+    return QRect(QPoint(x, y), size);
+}
+
+void FrozenWindow::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const qreal scale = devicePixelRatio();
+    // The screenshot unchanged: one picture pixel per device pixel.
+    const QRectF source(m_origin, QSizeF(width() * scale, height() * scale));
+    painter.drawImage(QRectF(0, 0, width(), height()), m_desktop.picture(), source);
+    if (m_box.isEmpty() || !event->rect().intersects(m_box))
+        return;
+
+    painter.setPen(QColor::fromRgba(BoxBorder));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(m_box).adjusted(0.5, 0.5, -0.5, -0.5));
+    const QRect area(m_box.topLeft() + QPoint(1, 1), QSize(MagnifierSize.w, MagnifierSize.h));
+    painter.drawImage(area, m_magnifier);
+
+    // The centre frame around the pointer's own cell, two units wide.
+    const RectF f = CenterFrame(float(MagnifierSize.w), float(MagnifierSize.h), m_zone);
+    const QRectF ringRect(area.x() + f.x, area.y() + f.y, f.w, f.h);
+    QLinearGradient shade(ringRect.topLeft(), ringRect.bottomLeft());
+    shade.setColorAt(0, QColor::fromRgba(FrameTopGrey));
+    shade.setColorAt(1, QColor::fromRgba(FrameBottomWhite));
+    QPainterPath ring;
+    ring.addRect(ringRect);
+    ring.addRect(ringRect.adjusted(2, 2, -2, -2));
+    ring.setFillRule(Qt::OddEvenFill);
+    painter.fillPath(ring, shade);
+
+    const QRect legend(area.left(), area.bottom() + 1, area.width(), LegendHeight);
+    painter.fillRect(legend, QColor::fromRgba(LegendPaper));
+    painter.setPen(QColor::fromRgba(LegendInk));
+    painter.drawText(legend.adjusted(4, 2, -4, -2), Qt::AlignCenter | Qt::TextWordWrap,
+                     QStringLiteral("Entrée : garder    Échap : annuler    Espace : figer\n"
+                                    "Retour arrière : garder et mettre en palette\n"
+                                    "² : mettre en palette    Tab : couleur de retour"));
+}
+
+} // namespace tintaro::portal

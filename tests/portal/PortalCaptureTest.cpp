@@ -1,0 +1,331 @@
+// The portal backend against a fake portal on a private session bus: the frozen screenshot
+// (exact pixels, the pointer at the screen's scale, the six keys, the windows gone at the end),
+// the one-shot pick when no screenshot can be had, and every way the portal may fail to answer.
+#include "platform/portal/PortalCapture.h"
+#include "FakePortal.h"
+#include "platform/portal/FrozenWindow.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace tintaro;
+using tintaro::portal::FrozenWindow;
+using tintaro::portal::PortalCapture;
+using tintaro::test::FakePortal;
+
+namespace {} // namespace
+
+QT_BEGIN_NAMESPACE
+void PrintTo(const QPointF& p, std::ostream* os) {
+    *os << "(" << p.x() << ", " << p.y() << ")";
+}
+QT_END_NAMESPACE
+
+namespace {
+
+// Each pixel's colour says where it is: no two pixels of the picture alike.
+QRgb At(int x, int y) {
+    return qRgb(x & 0xFF, y & 0xFF, (x >> 8 & 0x0F) << 4 | (y >> 8 & 0x0F));
+}
+
+// The whole desktop as the portal would give it: every screen at its scale.
+QSize DesktopPixels() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return (QSizeF(s->virtualGeometry().size()) * s->devicePixelRatio()).toSize();
+}
+
+class PortalCaptureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        m_png = m_dir.filePath(QStringLiteral("shot.png"));
+        QImage shot(DesktopPixels(), QImage::Format_RGB32);
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                shot.setPixel(x, y, At(x, y));
+        ASSERT_TRUE(shot.save(m_png));
+        m_capture.setTimeouts(3000, 3000);
+        connect();
+    }
+
+    void connect() {
+        QObject::connect(&m_capture, &KeyCapture::keyPressed, [this](PickKey k) {
+            events.push_back("key " + std::to_string(unsigned(k)));
+        });
+        QObject::connect(&m_capture, &KeyCapture::picked, [this](quint32 argb) {
+            events.push_back("picked " + QString::number(argb, 16).toUpper().toStdString());
+        });
+        QObject::connect(&m_capture, &KeyCapture::failed, [this](const QString& m) {
+            events.push_back("failed " + m.toStdString());
+        });
+        QObject::connect(&m_capture, &KeyCapture::notice, [this](const QString& m) {
+            events.push_back("notice " + m.toStdString());
+        });
+    }
+
+    // Starts a session against a portal answering with the test's picture, and waits for the
+    // frozen windows.
+    void freeze(FakePortal& fake) {
+        ASSERT_TRUE(fake.ready());
+        ASSERT_TRUE(m_capture.start());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_capture.screen()->ready(); }, 5000));
+        for (FrozenWindow* w : m_capture.frozenWindows())
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    }
+
+    QString shotOption() const { return QStringLiteral("png:") + m_png; }
+
+    QTemporaryDir m_dir;
+    QString m_png;
+    PortalCapture m_capture;
+    std::vector<std::string> events;
+};
+
+TEST_F(PortalCaptureTest, FrozenShowsTheScreenshotWithItsExactPixels) {
+    FakePortal fake({QStringLiteral("--screenshot"), shotOption(), QStringLiteral("--delay"),
+                     QStringLiteral("50")});
+    ASSERT_TRUE(fake.ready());
+    ASSERT_TRUE(m_capture.start());
+    EXPECT_TRUE(m_capture.isActive());
+    // Until the picture comes there is nothing to read.
+    ASSERT_NE(m_capture.screen(), nullptr);
+    EXPECT_FALSE(m_capture.screen()->ready());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_capture.screen()->ready(); }, 5000));
+    EXPECT_TRUE(fake.lines().contains(QStringLiteral("call Screenshot interactive=False")));
+
+    ScreenSource& screen = *m_capture.screen();
+    const QSize size = DesktopPixels();
+    EXPECT_EQ(screen.desktopSize(), size);
+    EXPECT_EQ(m_capture.frozenWindowCount(), int(QGuiApplication::screens().size()));
+    for (FrozenWindow* w : m_capture.frozenWindows()) {
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->geometry(), w->screen()->geometry());
+    }
+    const QRect rects[] = {{0, 0, 15, 13},
+                           {size.width() - 15, size.height() - 13, 15, 13},
+                           {300, 200, 29, 25},
+                           {size.width() - 1, 0, 1, 1}};
+    for (const QRect& r : rects) {
+        SCOPED_TRACE(testing::Message() << r.x() << "," << r.y());
+        const QImage g = screen.grab(r);
+        ASSERT_EQ(g.size(), r.size());
+        ASSERT_EQ(g.format(), QImage::Format_RGB32);
+        for (int y = 0; y < r.height(); ++y)
+            for (int x = 0; x < r.width(); ++x)
+                ASSERT_EQ(g.pixel(x, y), At(r.x() + x, r.y() + y));
+    }
+    // A rectangle leaving the picture reads nothing.
+    EXPECT_TRUE(screen.grab(QRect(size.width() - 5, 0, 15, 13)).isNull());
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(PortalCaptureTest, FrozenPointerIsThePixelUnderItAtTheScreensScale) {
+    FakePortal fake({QStringLiteral("--screenshot"), shotOption()});
+    freeze(fake);
+    FrozenWindow* w = m_capture.frozenWindows().front();
+    const qreal dpr = w->devicePixelRatio();
+    // The second run of this program asks for scale 2.
+    if (qgetenv("QT_SCALE_FACTOR") == "2") {
+        ASSERT_EQ(dpr, 2.0);
+    }
+    const QPoint corner =
+        (QPointF(w->screen()->geometry().topLeft() - w->screen()->virtualGeometry().topLeft()) *
+         dpr)
+            .toPoint();
+    const QPoint places[] = {{0, 0}, {1, 1}, {37, 91}, {w->width() - 1, w->height() - 1}};
+    for (const QPoint& p : places) {
+        SCOPED_TRACE(testing::Message() << p.x() << "," << p.y() << " at " << dpr);
+        // Sent directly: Qt Test takes (0, 0) for the window's centre.
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &move);
+        ASSERT_EQ(m_capture.screen()->pointerPosition(), QPointF(p) * dpr + corner);
+        EXPECT_EQ(m_capture.screen()->scale(), dpr);
+        const QPoint physical = (QPointF(p) * dpr).toPoint() + corner;
+        const QImage pixel = m_capture.screen()->grab(QRect(physical, QSize(1, 1)));
+        ASSERT_FALSE(pixel.isNull());
+        EXPECT_EQ(pixel.pixel(0, 0), At(physical.x(), physical.y()));
+    }
+}
+
+TEST_F(PortalCaptureTest, FrozenWindowTakesTheSixKeysAndNoOther) {
+    FakePortal fake({QStringLiteral("--screenshot"), shotOption()});
+    freeze(fake);
+    FrozenWindow* w = m_capture.frozenWindows().front();
+    struct Press {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        quint32 scanCode;
+        const char* expected; // empty: not taken
+    };
+    const Press presses[] = {
+        {Qt::Key_Escape, Qt::NoModifier, 9, "key 27"},
+        {Qt::Key_Return, Qt::NoModifier, 36, "key 13"},
+        {Qt::Key_Enter, Qt::KeypadModifier, 104, "key 13"},
+        {Qt::Key_Backspace, Qt::NoModifier, 22, "key 8"},
+        {Qt::Key_Tab, Qt::NoModifier, 23, "key 9"},
+        {Qt::Key_Backtab, Qt::ShiftModifier, 23, "key 9"},
+        {Qt::Key_Space, Qt::NoModifier, 65, "key 32"},
+        {Qt::Key_twosuperior, Qt::NoModifier, 49, "key 222"},
+        {Qt::Key_QuoteLeft, Qt::NoModifier, 49, "key 222"}, // the same key on a US layout
+        {Qt::Key_Escape, Qt::AltModifier, 9, ""},
+        {Qt::Key_A, Qt::NoModifier, 24, ""},
+    };
+    for (const Press& p : presses) {
+        SCOPED_TRACE(p.key);
+        events.clear();
+        QKeyEvent press(QEvent::KeyPress, p.key, p.modifiers, p.scanCode, 0, 0);
+        QCoreApplication::sendEvent(w, &press);
+        if (*p.expected)
+            EXPECT_EQ(events, std::vector<std::string>{p.expected});
+        else
+            EXPECT_TRUE(events.empty());
+    }
+    // Through the platform's own key delivery too.
+    events.clear();
+    QTest::keyClick(w, Qt::Key_Escape);
+    EXPECT_EQ(events, std::vector<std::string>{"key 27"});
+}
+
+TEST_F(PortalCaptureTest, StopClosesTheFrozenWindowsAtOnce) {
+    FakePortal fake({QStringLiteral("--screenshot"), shotOption()});
+    freeze(fake);
+    std::vector<QPointer<FrozenWindow>> windows;
+    for (FrozenWindow* w : m_capture.frozenWindows())
+        windows.emplace_back(w);
+    m_capture.stop();
+    for (auto& w : windows)
+        EXPECT_FALSE(w && w->isVisible());
+    EXPECT_FALSE(m_capture.isActive());
+    EXPECT_EQ(m_capture.screen(), nullptr);
+    m_capture.stop(); // twice does nothing more
+    QTest::qWait(20);
+    for (auto& w : windows)
+        EXPECT_TRUE(w.isNull());
+    // A new session freezes afresh.
+    freeze(fake);
+    EXPECT_EQ(m_capture.frozenWindowCount(), int(QGuiApplication::screens().size()));
+}
+
+TEST_F(PortalCaptureTest, StopFromTheKeyPressItselfIsSafe) {
+    FakePortal fake({QStringLiteral("--screenshot"), shotOption()});
+    freeze(fake);
+    QObject::connect(&m_capture, &KeyCapture::keyPressed, &m_capture, [this] { m_capture.stop(); });
+    QTest::keyClick(m_capture.frozenWindows().front(), Qt::Key_Return);
+    EXPECT_FALSE(m_capture.isActive());
+    QTest::qWait(20);
+}
+
+struct OneShotCase {
+    const char* screenshot; // the fake's --screenshot; "png-unreadable": a file that is no PNG
+    const char* pick;
+    std::vector<std::string> expected;
+};
+
+class OneShotTest : public PortalCaptureTest, public testing::WithParamInterface<OneShotCase> {};
+
+TEST_P(OneShotTest, SaysWhatIsMissingThenEndsAsThePortalAnswers) {
+    const OneShotCase& c = GetParam();
+    QString screenshot = QString::fromUtf8(c.screenshot);
+    if (screenshot == QLatin1String("png-unreadable")) {
+        const QString bad = m_dir.filePath(QStringLiteral("bad.png"));
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+        f.close();
+        screenshot = QStringLiteral("png:") + bad;
+    }
+    m_capture.setTimeouts(3000, 400);
+    FakePortal fake({QStringLiteral("--screenshot"), screenshot, QStringLiteral("--pick"),
+                     QString::fromUtf8(c.pick), QStringLiteral("--delay"), QStringLiteral("30")});
+    ASSERT_TRUE(fake.ready());
+    ASSERT_TRUE(m_capture.start());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events.size() >= 2; }, 5000));
+    EXPECT_EQ(events, c.expected);
+    EXPECT_FALSE(m_capture.isActive());
+    EXPECT_EQ(m_capture.frozenWindowCount(), 0);
+    EXPECT_TRUE(fake.lines().contains(QStringLiteral("call PickColor")));
+}
+
+const std::string Notice = "notice " + PortalCapture::oneShotNotice().toStdString();
+const std::string Failed = "failed " + PortalCapture::failedMessage().toStdString();
+
+INSTANTIATE_TEST_SUITE_P(
+    Portal, OneShotTest,
+    testing::Values(
+        OneShotCase{"refuse", "color:1,0.5,0", {Notice, "picked FFFF8000"}},
+        OneShotCase{"cancel", "color:0.2,0.4,0.6", {Notice, "picked FF336699"}},
+        OneShotCase{"missing", "color:0,0,1", {Notice, "picked FF0000FF"}},
+        OneShotCase{"png-unreadable", "color:1,1,1", {Notice, "picked FFFFFFFF"}},
+        OneShotCase{"refuse", "refuse", {Notice, Failed}},
+        OneShotCase{"refuse", "empty", {Notice, Failed}},
+        OneShotCase{"refuse", "missing", {Notice, Failed}},
+        OneShotCase{"refuse",
+                    "cancel",
+                    {Notice, "failed " + PortalCapture::pickCancelledMessage().toStdString()}},
+        OneShotCase{"refuse",
+                    "silent",
+                    {Notice, "failed " + PortalCapture::noAnswerMessage().toStdString()}}));
+
+TEST_F(PortalCaptureTest, OneShotScreenIsNeverReady) {
+    FakePortal fake({QStringLiteral("--screenshot"), QStringLiteral("refuse"),
+                     QStringLiteral("--pick"), QStringLiteral("silent")});
+    ASSERT_TRUE(fake.ready());
+    ASSERT_TRUE(m_capture.start());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !events.empty(); }, 5000));
+    ASSERT_NE(m_capture.screen(), nullptr);
+    EXPECT_FALSE(m_capture.screen()->ready());
+    EXPECT_EQ(m_capture.frozenWindowCount(), 0);
+}
+
+TEST_F(PortalCaptureTest, NoScreenshotAnswerFailsAfterTheLimitAndClosesTheRequest) {
+    m_capture.setTimeouts(300, 3000);
+    FakePortal fake({QStringLiteral("--screenshot"), QStringLiteral("silent")});
+    ASSERT_TRUE(fake.ready());
+    ASSERT_TRUE(m_capture.start());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !events.empty(); }, 5000));
+    EXPECT_EQ(events,
+              std::vector<std::string>{"failed " + PortalCapture::noAnswerMessage().toStdString()});
+    EXPECT_FALSE(m_capture.isActive());
+    EXPECT_TRUE(fake.waitForLine(QStringLiteral("closed")));
+}
+
+TEST_F(PortalCaptureTest, LateAnswersAfterStopDoNothing) {
+    // A screenshot that comes after the session ended, and a picked colour likewise.
+    FakePortal fake({QStringLiteral("--screenshot"), shotOption(), QStringLiteral("--delay"),
+                     QStringLiteral("300")});
+    ASSERT_TRUE(fake.ready());
+    ASSERT_TRUE(m_capture.start());
+    ASSERT_TRUE(fake.waitForLine(QStringLiteral("call Screenshot interactive=False")));
+    m_capture.stop();
+    EXPECT_TRUE(fake.waitForLine(QStringLiteral("closed")));
+    QTest::qWait(500);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(m_capture.frozenWindowCount(), 0);
+    EXPECT_FALSE(m_capture.isActive());
+}
+
+TEST_F(PortalCaptureTest, LatePickedColourAfterStopDoesNothing) {
+    FakePortal fake({QStringLiteral("--screenshot"), QStringLiteral("refuse"),
+                     QStringLiteral("--pick"), QStringLiteral("color:1,0,0"),
+                     QStringLiteral("--delay"), QStringLiteral("300")});
+    ASSERT_TRUE(fake.ready());
+    ASSERT_TRUE(m_capture.start());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !events.empty(); }, 5000));
+    ASSERT_EQ(events, std::vector<std::string>{Notice});
+    m_capture.stop();
+    QTest::qWait(700);
+    EXPECT_EQ(events, std::vector<std::string>{Notice});
+}
+
+} // namespace

@@ -70,6 +70,7 @@ void PickController::toggle() {
     PrepareStart(m_state);
     if (!m_keys)
         setPlatform(nullptr, PlatformFactory::createKeyCapture());
+    m_keys->setLargeZone(m_host.largeZone());
     if (!m_keys->start()) {
         // Nothing else of the start happens. A desktop where picking can never work says so on
         // the message line and releases the button; a passing failure is an error box.

@@ -19,6 +19,7 @@ bool FallbackKeyCapture::start() {
         std::unique_ptr<KeyCapture> capture = make ? make() : nullptr;
         if (!capture)
             continue;
+        capture->setLargeZone(m_largeZone);
         if (capture->start()) {
             setErrorString({});
             m_unavailable = false;

@@ -27,6 +27,8 @@ public:
     bool isActive() const override;
     bool unavailableHere() const override { return m_unavailable; }
     ScreenSource* screen() override;
+    // Told to each capture tried.
+    void setLargeZone(bool large) override { m_largeZone = large; }
 
 private:
     void adopt(std::unique_ptr<KeyCapture> capture);
@@ -34,6 +36,7 @@ private:
     std::vector<Maker> m_makers;
     std::unique_ptr<KeyCapture> m_running;
     bool m_unavailable = false;
+    bool m_largeZone = false;
 };
 
 } // namespace tintaro

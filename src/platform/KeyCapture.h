@@ -33,6 +33,10 @@ public:
     // screen there): errorString() is then a short line for the window's message line.
     virtual bool unavailableHere() const { return false; }
 
+    // The capture size the session will use (29 x 25 when true, else 15 x 13), told before each
+    // start: a capture that draws the magnifier itself (a frozen screenshot) draws that zone.
+    virtual void setLargeZone(bool large) { (void)large; }
+
     // A capture that reads the screen itself while active (a Wayland overlay, a frozen
     // screenshot) gives that source here, owned by the capture; null: the platform's own.
     virtual ScreenSource* screen() { return nullptr; }

@@ -4,6 +4,7 @@
 #include "platform/FallbackKeyCapture.h"
 #include "platform/QtClipboardReader.h"
 #include "platform/Unsupported.h"
+#include "platform/portal/PortalCapture.h"
 
 #include <QGuiApplication>
 
@@ -83,6 +84,10 @@ std::unique_ptr<KeyCapture> PlatformFactory::createKeyCapture() {
 #else
                 return nullptr;
 #endif
+            },
+            // Else the desktop portal: a frozen screenshot, or the shell's own one-shot picker.
+            []() -> std::unique_ptr<KeyCapture> {
+                return std::make_unique<portal::PortalCapture>();
             },
         });
     case PickBackend::Unsupported:

@@ -205,8 +205,10 @@ TEST_F(PickControllerTest, ACapturesOwnScreenIsReadOnceReady) {
     own.setPointerPosition(QPointF(20, 15));
     m_keys->setOwnScreen(&own);
 
+    m_host.large = true;
     m_pick.toggle();
     ASSERT_TRUE(m_pick.running());
+    EXPECT_TRUE(m_keys->largeZone()); // told before the start, for a capture that draws its own
     m_pick.tick();
     EXPECT_TRUE(own.grabs().isEmpty());
     EXPECT_EQ(m_host.main, Before);

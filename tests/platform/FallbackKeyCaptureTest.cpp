@@ -31,12 +31,14 @@ TEST(FallbackKeyCapture, TheFirstWayThatStartsRunsTheSession) {
     FallbackKeyCapture keys({[] { return std::unique_ptr<KeyCapture>(); }, // not offered here
                              Fake(QStringLiteral("surface refusée"), true, liveCalls),
                              Fake({}, true, portalCalls, &portal)});
+    keys.setLargeZone(true);
     ASSERT_TRUE(keys.start());
     EXPECT_TRUE(keys.isActive());
     EXPECT_TRUE(keys.errorString().isEmpty());
     EXPECT_EQ(liveCalls, 1);
     EXPECT_EQ(portalCalls, 1);
     ASSERT_NE(portal, nullptr);
+    EXPECT_TRUE(portal->largeZone()); // a frozen screenshot draws the session's zone itself
 
     // Its screen, keys and answers are the session's.
     FakeScreenSource shot;

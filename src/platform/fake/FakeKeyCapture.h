@@ -29,6 +29,9 @@ public:
     bool pressShared(Key key);
 
     int startCount() const { return m_starts; }
+    // The zone size told before the last start.
+    void setLargeZone(bool large) override { m_largeZone = large; }
+    bool largeZone() const { return m_largeZone; }
 
     // A capture that brings its own screen (as the Wayland ones do): given back by screen()
     // while active. Not owned.
@@ -44,6 +47,7 @@ private:
     bool m_availableHere = true;
     bool m_active = false;
     int m_starts = 0;
+    bool m_largeZone = false;
     ScreenSource* m_ownScreen = nullptr;
 };
 

@@ -31,7 +31,7 @@ public:
     void setTimeouts(int screenshotMs, int pickMs);
 
     // The zone the frozen windows magnify: 29 x 25 when true, else 15 x 13.
-    void setLargeZone(bool large);
+    void setLargeZone(bool large) override;
 
     // Asks for the screenshot and returns true at once; false only without a session bus.
     bool start() override;

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers for the whole-program scenarios on the headless sway of scripts/with-sway, sourced by
 # pick-*.sh: the real program started natively on Wayland with a settings file of its own, its
 # window found in sway's tree, clicks in design units, the sink window, the coordinate picture.

@@ -78,5 +78,8 @@ uint32_t coordinateColour(int x, int y);
 // Shows a window with this app_id and prints "focus", "leave" and "key CODE" (evdev, at each
 // press) as its keyboard sees them; returns when the compositor closes it or goes away.
 int runSink(const char* appId);
+// A transparent layer-shell overlay over the output holding the keyboard and hiding the cursor,
+// as a pick session's; prints "ready", then "key CODE" at each press, until killed.
+int runOverlay();
 
 } // namespace wldrive

@@ -9,6 +9,7 @@
 // Alone, without a compositor or with one:
 //   coords-png W H FILE     writes the coordinate picture (WlDrive.h) of W x H pixels as a PNG
 //   sink APP_ID             shows a window that prints the keys it gets (WlDrive.h) until closed
+//   overlay                 a stand-in for a pick session's overlay (WlDrive.h) until killed
 // Actions run in order on one connection; then CMD runs while the virtual devices still exist,
 // and its exit status is wl-drive's. Any failure (protocol error included) exits 1.
 #include "WlDrive.h"
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
         }
         if (argc == 3 && std::string(argv[1]) == "sink")
             return wldrive::runSink(argv[2]);
+        if (argc == 2 && std::string(argv[1]) == "overlay")
+            return wldrive::runOverlay();
         wldrive::Session session;
         int i = 1;
         while (i < argc) {

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <stdexcept>
 #include <sys/mman.h>
+#include <thread>
 #include <unistd.h>
 
 #include <linux/input-event-codes.h>
@@ -177,6 +178,10 @@ void Session::pressKey(uint32_t code) {
         close(fd);
         if (!written)
             throw std::runtime_error("cannot write the keymap");
+        // The seat gains a keyboard now: its clients take a wl_keyboard only when told, and a
+        // key sent before that reaches none of them.
+        sync();
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
     zwp_virtual_keyboard_v1_key(m_keyboard, nowMs(), code, WL_KEYBOARD_KEY_STATE_PRESSED);
     zwp_virtual_keyboard_v1_key(m_keyboard, nowMs(), code, WL_KEYBOARD_KEY_STATE_RELEASED);

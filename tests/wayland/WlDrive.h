@@ -66,3 +66,20 @@ private:
 std::string frenchKeymap();
 
 } // namespace wldrive
+
+namespace wldrive {
+
+// Writes an 8-bit RGB PNG of width x height pixels given row by row as 0xRRGGBB.
+void writePng(const std::string& path, int width, int height, const std::vector<uint32_t>& rgb);
+// The colour of pixel (x, y) in the coordinate picture, for x and y below 2048: red the low
+// byte of x, green the low byte of y, blue 0x80 with the high bits of x (0-2) and y (3-5), so
+// that no pixel is black and each colour names one pixel.
+uint32_t coordinateColour(int x, int y);
+// Shows a window with this app_id and prints "focus", "leave" and "key CODE" (evdev, at each
+// press) as its keyboard sees them; returns when the compositor closes it or goes away.
+int runSink(const char* appId);
+// A transparent layer-shell overlay over the output holding the keyboard and hiding the cursor,
+// as a pick session's; prints "ready", then "key CODE" at each press, until killed.
+int runOverlay();
+
+} // namespace wldrive

@@ -4,6 +4,12 @@
 //   key CODE                presses and releases a key (evdev code) with the French keymap
 //   capture X Y W H         prints the region's pixels: a row per line, RRGGBB each
 //   capture-cursor X Y W H  the same with the cursor drawn in
+//   shot X Y W H FILE       writes the region (cursor drawn in) as a PNG
+//   sleep MS                waits MS milliseconds, the devices staying
+// Alone, without a compositor or with one:
+//   coords-png W H FILE     writes the coordinate picture (WlDrive.h) of W x H pixels as a PNG
+//   sink APP_ID             shows a window that prints the keys it gets (WlDrive.h) until closed
+//   overlay                 a stand-in for a pick session's overlay (WlDrive.h) until killed
 // Actions run in order on one connection; then CMD runs while the virtual devices still exist,
 // and its exit status is wl-drive's. Any failure (protocol error included) exits 1.
 #include "WlDrive.h"
@@ -13,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -49,6 +56,22 @@ int runCommand(char** command) {
 
 int main(int argc, char** argv) {
     try {
+        if (argc == 5 && std::string(argv[1]) == "coords-png") {
+            int i = 2;
+            const int w = number(argv, i, argc), h = number(argv, i, argc);
+            if (w < 1 || h < 1 || w > 2048 || h > 2048)
+                throw std::runtime_error("the coordinate picture is at most 2048 x 2048");
+            std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    pixels[size_t(y) * w + x] = wldrive::coordinateColour(x, y);
+            wldrive::writePng(argv[4], w, h, pixels);
+            return 0;
+        }
+        if (argc == 3 && std::string(argv[1]) == "sink")
+            return wldrive::runSink(argv[2]);
+        if (argc == 2 && std::string(argv[1]) == "overlay")
+            return wldrive::runOverlay();
         wldrive::Session session;
         int i = 1;
         while (i < argc) {
@@ -76,6 +99,16 @@ int main(int argc, char** argv) {
                     }
                     std::printf("\n");
                 }
+            } else if (action == "shot") {
+                const int x = number(argv, i, argc), y = number(argv, i, argc);
+                const int w = number(argv, i, argc), h = number(argv, i, argc);
+                if (i >= argc)
+                    throw std::runtime_error("missing file name");
+                int cw = 0, ch = 0;
+                const auto pixels = session.capture(x, y, w, h, true, cw, ch);
+                wldrive::writePng(argv[i++], cw, ch, pixels);
+            } else if (action == "sleep") {
+                std::this_thread::sleep_for(std::chrono::milliseconds(number(argv, i, argc)));
             } else {
                 throw std::runtime_error("unknown action: " + action);
             }

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The session's keys from the French virtual keyboard while another window (the sink) has the
+# focus, on headless sway (scripts/with-sway --wallpaper COORDS --mode 1024x768): each key's
+# effect in the saved settings, none of them reaching the sink, which gets the keys again the
+# moment the session ends; and the program killed mid-session takes its overlay with it.
+# Usage: pick-keys.sh TINTARO WL-DRIVE
+exe=$1 drive=$2
+source "$(dirname "$0")/program-lib.sh"
+
+start_sink
+move_window tintaro-sink 0 0
+# Points away from both windows (the program's sits in the middle).
+A="100 600" B="900 100" C="950 700"
+cA=$(coord $A) cB=$(coord $B)
+START=ABCDEF
+
+# One case: a fresh program, a session from the pick button, the focus given to the sink, the
+# keys (wl-drive actions) sent, the program closed; then the main colour and the palette's
+# first slots as saved. The sink must have got none of the keys, and gets the probe after.
+session_case() { # NAME WANT_MAIN WANT_PALETTE ACTIONS...
+  local name=$1 want_main=$2 want_palette=$3
+  shift 3
+  start_program "[Colors]
+Main=$START"
+  check_outside_window "$A" "$B"
+  click_pick
+  focus tintaro-sink
+  local before
+  before=$(sink_keys)
+  "$drive" "$@" sleep 300
+  [ "$(sink_keys)" -eq "$before" ] || fail "$name: keys leaked to the focused window: $(tail -n +1 "$sink_log" | grep '^key' | tail -3 | tr '\n' ' ')"
+  expect_probe_in_sink "$name: after the session"
+  stop_program
+  local main palette
+  main=$(setting Main) palette=$(setting Palette)
+  [ "$main" = "$want_main" ] || fail "$name: main colour $main, not $want_main"
+  [ "${palette:0:${#want_palette}}" = "$want_palette" ] || fail "$name: palette '$palette', not '$want_palette...'"
+  note "$name: ok"
+}
+EMPTY=000000
+session_case "Escape goes back" $START $EMPTY pointer $A sleep 350 key $KEY_ESC
+session_case "Return keeps" "$cA" $EMPTY pointer $A sleep 350 key $KEY_ENTER
+session_case "keypad Enter keeps" "$cB" $EMPTY pointer $B sleep 350 key $KEY_KPENTER
+session_case "Backspace keeps and stores" "$cA" "$cA," pointer $A sleep 350 key $KEY_BACKSPACE
+session_case "Tab sets the colour to go back to" "$cA" $EMPTY \
+  pointer $A sleep 350 key $KEY_TAB sleep 150 pointer $B sleep 350 key $KEY_ESC
+session_case "Space freezes the zone" "$cA" $EMPTY \
+  pointer $A sleep 350 key $KEY_SPACE sleep 150 pointer $B sleep 350 key $KEY_ENTER
+session_case "² stores and goes on" $START "$cA,$cB," \
+  pointer $A sleep 350 key $KEY_SQUARE sleep 150 pointer $B sleep 350 key $KEY_SQUARE sleep 150 \
+  key $KEY_ESC
+
+# Killed mid-session: while the session runs the overlay hides the cursor (a capture at the
+# pointer reads the wallpaper only); once the program is killed the compositor drops the
+# overlay, the cursor shows again and the sink gets the keys.
+start_program "[Colors]
+Main=$START"
+click_pick
+focus tintaro-sink
+read -r cx cy <<<"$C"
+wall_block() { # the 8x8 wallpaper block at the pointer, as capture prints it
+  local y x row
+  for ((y = cy - 2; y < cy + 6; y++)); do
+    row=""
+    for ((x = cx - 2; x < cx + 6; x++)); do row+="${row:+ }$(coord $x $y)"; done
+    echo "$row"
+  done
+}
+want=$(wall_block)
+got=$("$drive" pointer $C sleep 350 capture-cursor $((cx - 2)) $((cy - 2)) 8 8)
+[ "$got" = "$want" ] || fail "killed: during the session the capture at the pointer is not the bare wallpaper (cursor shown?)"
+kill -KILL "$pid"
+wait "$pid" 2>/dev/null || true
+got=$("$drive" pointer $((cx + 1)) $cy sleep 100 pointer $C sleep 200 capture-cursor $((cx - 2)) $((cy - 2)) 8 8)
+[ "$got" != "$want" ] || fail "killed: no cursor at the pointer after the kill: the overlay stayed"
+expect_probe_in_sink "killed: after the kill"
+note "killed mid-session: the overlay went with it"
+echo "pick-keys: ok"

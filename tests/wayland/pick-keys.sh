@@ -27,7 +27,7 @@ Main=$START"
   focus tintaro-sink
   local before
   before=$(sink_keys)
-  "$drive" "$@" sleep 300
+  drive "$@" sleep 300
   [ "$(sink_keys)" -eq "$before" ] || fail "$name: keys leaked to the focused window: $(tail -n +1 "$sink_log" | grep '^key' | tail -3 | tr '\n' ' ')"
   expect_probe_in_sink "$name: after the session"
   stop_program
@@ -43,11 +43,11 @@ session_case "Return keeps" "$cA" $EMPTY pointer $A sleep 350 key $KEY_ENTER
 session_case "keypad Enter keeps" "$cB" $EMPTY pointer $B sleep 350 key $KEY_KPENTER
 session_case "Backspace keeps and stores" "$cA" "$cA," pointer $A sleep 350 key $KEY_BACKSPACE
 session_case "Tab sets the colour to go back to" "$cA" $EMPTY \
-  pointer $A sleep 350 key $KEY_TAB sleep 150 pointer $B sleep 350 key $KEY_ESC
+  pointer $A sleep 350 key $KEY_TAB sleep 300 pointer $B sleep 350 key $KEY_ESC
 session_case "Space freezes the zone" "$cA" $EMPTY \
-  pointer $A sleep 350 key $KEY_SPACE sleep 150 pointer $B sleep 350 key $KEY_ENTER
+  pointer $A sleep 350 key $KEY_SPACE sleep 300 pointer $B sleep 350 key $KEY_ENTER
 session_case "² stores and goes on" $START "$cA,$cB," \
-  pointer $A sleep 350 key $KEY_SQUARE sleep 150 pointer $B sleep 350 key $KEY_SQUARE sleep 150 \
+  pointer $A sleep 350 key $KEY_SQUARE sleep 300 pointer $B sleep 350 key $KEY_SQUARE sleep 300 \
   key $KEY_ESC
 
 # Killed mid-session: while the session runs the overlay hides the cursor (a capture at the
@@ -67,11 +67,11 @@ wall_block() { # the 8x8 wallpaper block at the pointer, as capture prints it
   done
 }
 want=$(wall_block)
-got=$("$drive" pointer $C sleep 350 capture-cursor $((cx - 2)) $((cy - 2)) 8 8)
+got=$(drive pointer $C sleep 350 capture-cursor $((cx - 2)) $((cy - 2)) 8 8)
 [ "$got" = "$want" ] || fail "killed: during the session the capture at the pointer is not the bare wallpaper (cursor shown?)"
 kill -KILL "$pid"
 wait "$pid" 2>/dev/null || true
-got=$("$drive" pointer $((cx + 1)) $cy sleep 100 pointer $C sleep 200 capture-cursor $((cx - 2)) $((cy - 2)) 8 8)
+got=$(drive pointer $((cx + 1)) $cy sleep 100 pointer $C sleep 200 capture-cursor $((cx - 2)) $((cy - 2)) 8 8)
 [ "$got" != "$want" ] || fail "killed: no cursor at the pointer after the kill: the overlay stayed"
 expect_probe_in_sink "killed: after the kill"
 note "killed mid-session: the overlay went with it"

@@ -25,7 +25,7 @@ check_outside_window "${points[@]}"
 click_pick
 actions=()
 for p in "${points[@]}"; do actions+=(pointer $p sleep 350 key "$KEY_SQUARE" sleep 200); done
-"$drive" "${actions[@]}" key "$KEY_ENTER" sleep 300
+drive "${actions[@]}" key "$KEY_ENTER" sleep 300
 stop_program
 palette=$(setting Palette)
 [ "${palette:0:${#expected}}" = "$expected" ] ||

@@ -23,7 +23,7 @@ expected_palette=${expected_palette%,}
 store_each_point() {
   local actions=()
   for p in "${points[@]}"; do actions+=(pointer $p sleep 350 key "$KEY_SQUARE" sleep 200); done
-  "$drive" "${actions[@]}"
+  drive "${actions[@]}"
 }
 
 for zoom in 1 2; do
@@ -37,14 +37,14 @@ Zoom=$zoom"
   if [ "$zoom" = 1 ]; then
     # The one-colour wallpaper: Return keeps the colour under the pointer.
     click_pick
-    "$drive" pointer 200 300 sleep 350 key "$KEY_ENTER" sleep 300
+    drive pointer 200 300 sleep 350 key "$KEY_ENTER" sleep 300
     wallpaper "$work/coords.png stretch" 5 5 "$(coord 5 5)"
   fi
   # The coordinate picture: every point's colour into the palette; Escape goes back to the
   # colour the session started with (the one-colour wallpaper's, or ABCDEF).
   click_pick
   store_each_point
-  "$drive" key "$KEY_ESC" sleep 300
+  drive key "$KEY_ESC" sleep 300
   stop_program
   main=$(setting Main) palette=$(setting Palette)
   want_main=$([ "$zoom" = 1 ] && echo 2A7FD4 || echo ABCDEF)

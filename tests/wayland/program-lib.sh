@@ -5,6 +5,17 @@
 # The caller sets exe (the program) and drive (wl-drive) first.
 set -euo pipefail
 
+# The waits between actions, stretched where the program runs slower (under the sanitizers, or
+# TINTARO_TEST_PACE set to a factor).
+PACE=${TINTARO_TEST_PACE:-$([ -n "${LSAN_OPTIONS:-}" ] && echo 3 || echo 1)}
+drive() { # wl-drive ACTIONS..., each "sleep MS" times PACE
+  local args=() prev=
+  for arg in "$@"; do
+    if [ "$prev" = sleep ]; then args+=($((arg * PACE))); else args+=("$arg"); fi
+    prev=$arg
+  done
+  "$drive" "${args[@]}"
+}
 fail() { echo "${0##*/}: $*" >&2; exit 1; }
 note() { echo "${0##*/}: $*"; }
 
@@ -85,7 +96,13 @@ start_program() { # INI_TEXT
   cp "$exe" "$run/tintaro"
   ini="$run/tintaro.ini"
   printf '%s\n' "$1" >"$ini"
-  env -u QT_QPA_PLATFORM "$run/tintaro" 2>"$run/stderr" &
+  # Under the leak checker, the allocations are traced through the system libraries without frame
+  # pointers, so that the suppressions can name Qt's wayland plugin.
+  local traced=()
+  if [ -n "${LSAN_OPTIONS:-}" ]; then
+    traced=(ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0")
+  fi
+  env -u QT_QPA_PLATFORM "${traced[@]}" "$run/tintaro" 2>"$run/stderr" &
   pid=$!
   pids+=("$pid")
   wait_window org.tintaro.Tintaro
@@ -105,7 +122,7 @@ setting() { sed -n "s/^$1=//p" "$ini" | head -1; }
 at() { echo $((win_x + $1 * win_w / 588)) $((win_y + $2 * win_h / 468)); }
 PICK_BUTTON="32 47"
 # (a click in the same instant as the pointer's first move is lost: the window needs the enter first)
-click_pick() { "$drive" pointer $(at $PICK_BUTTON) sleep 100 click sleep 100; }
+click_pick() { drive pointer $(at $PICK_BUTTON) sleep 100 click sleep 100; }
 
 # The sink: a window that prints the keys it receives (wl-drive sink).
 start_sink() {
@@ -120,7 +137,7 @@ sink_keys() { grep -c '^key ' "$sink_log" || true; }
 expect_probe_in_sink() {
   local before
   before=$(sink_keys)
-  "$drive" key "$KEY_PROBE" sleep 100
+  drive key "$KEY_PROBE" sleep 100
   for _ in $(seq 40); do
     [ "$(sink_keys)" -gt "$before" ] && break
     sleep 0.05

@@ -50,6 +50,18 @@ session_case "² stores and goes on" $START "$cA,$cB," \
   pointer $A sleep 350 key $KEY_SQUARE sleep 300 pointer $B sleep 350 key $KEY_SQUARE sleep 300 \
   key $KEY_ESC
 
+# The pointer device unplugged during the session (here the virtual pointer going with its
+# wl-drive): the zone stays where the pointer was last, and the keys go on.
+start_program "[Colors]
+Main=$START"
+click_pick
+focus tintaro-sink
+drive pointer $A sleep 350 pointer $B
+drive sleep 400 key $KEY_ENTER sleep 300
+stop_program
+[ "$(setting Main)" = "$cB" ] || fail "unplugged pointer: main colour $(setting Main), not $cB"
+note "unplugged pointer: the zone stays where it was"
+
 # Killed mid-session: while the session runs the overlay hides the cursor (a capture at the
 # pointer reads the wallpaper only); once the program is killed the compositor drops the
 # overlay, the cursor shows again and the sink gets the keys.

@@ -26,11 +26,9 @@ void pointerEnter(void* data, wl_pointer* pointer, uint32_t serial, wl_surface* 
     s->pointerLogical = {wl_fixed_to_double(x), wl_fixed_to_double(y)};
     wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
 }
-void pointerLeave(void* data, wl_pointer*, uint32_t, wl_surface* surface) {
-    LiveState* s = stateOf(data);
-    if (s->pointerOutput && s->outputOfSurface(surface) == s->pointerOutput)
-        s->pointerOutput = nullptr;
-}
+// Leaving keeps the last place: the pointer goes to another output (whose enter follows), or
+// its device is unplugged and the cursor stays where it was. The zone is read there meanwhile.
+void pointerLeave(void*, wl_pointer*, uint32_t, wl_surface*) {}
 void pointerMotion(void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
     LiveState* s = stateOf(data);
     if (s->pointerOutput)
@@ -122,8 +120,9 @@ void LiveState::seatCapabilities(std::uint32_t caps) {
             wl_pointer_release(pointer);
         else
             wl_pointer_destroy(pointer);
+        // The cursor stays where the last pointer left it: the zone is read there until a
+        // pointer comes back.
         pointer = nullptr;
-        pointerOutput = nullptr;
     }
     if (hasKeyboard && !keyboard) {
         keyboard = wl_seat_get_keyboard(seat);

@@ -23,7 +23,7 @@ public:
     QPointF pointerPosition() const override;
     qreal scale() const override;
     QImage grab(const QRect& rect) const override;
-    // Pixels only once the pointer is over an overlay: before that its place is unknown.
+    // Pixels once the pointer has been over an overlay: before that its place is unknown.
     bool ready() const override;
 
 private:

@@ -88,7 +88,8 @@ struct LiveState {
     int repeatRate = 0;  // keys a second, 0: no repeat
     int repeatDelay = 0; // ms before the first repeat
 
-    // The pointer over an overlay: its output and its position there, in logical units.
+    // Where the pointer was last over an overlay: its output and its position there, in logical
+    // units. Kept when it leaves (for another output, whose enter follows, or unplugged).
     LiveOutput* pointerOutput = nullptr;
     QPointF pointerLogical;
     bool active = false; // a session runs: the overlays exist

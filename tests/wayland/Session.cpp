@@ -158,6 +158,16 @@ void Session::click() {
     sync();
 }
 
+void Session::leftButton(bool pressed) {
+    if (!m_pointer)
+        throw std::runtime_error("press or release before the pointer moved");
+    zwlr_virtual_pointer_v1_button(m_pointer, nowMs(), BTN_LEFT,
+                                   pressed ? WL_POINTER_BUTTON_STATE_PRESSED
+                                           : WL_POINTER_BUTTON_STATE_RELEASED);
+    zwlr_virtual_pointer_v1_frame(m_pointer);
+    sync();
+}
+
 void Session::pressKey(uint32_t code) {
     needs(keyboardManager, "zwp_virtual_keyboard_manager_v1");
     needs(seat, "wl_seat");

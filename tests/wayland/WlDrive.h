@@ -31,6 +31,8 @@ public:
     void movePointer(int x, int y);
     // Presses and releases the left button where the pointer is.
     void click();
+    // Presses or releases the left button alone (a drag is a press, moves and a release).
+    void leftButton(bool pressed);
     // Presses and releases the key of evdev code `code`.
     void pressKey(uint32_t code);
     // The pixels of a region of the output (logical coordinates), row by row, as 0xRRGGBB.

@@ -1,6 +1,7 @@
 // wl-drive ACTION... [-- CMD ARGS...]
 //   pointer X Y             moves the virtual pointer to (X, Y), logical output coordinates
 //   click                   presses and releases the left button
+//   press, release          presses, releases the left button alone (held between actions)
 //   key CODE                presses and releases a key (evdev code) with the French keymap
 //   capture X Y W H         prints the region's pixels: a row per line, RRGGBB each
 //   capture-cursor X Y W H  the same with the cursor drawn in
@@ -85,6 +86,8 @@ int main(int argc, char** argv) {
                 session.movePointer(x, number(argv, i, argc));
             } else if (action == "click") {
                 session.click();
+            } else if (action == "press" || action == "release") {
+                session.leftButton(action == "press");
             } else if (action == "key") {
                 session.pressKey(static_cast<uint32_t>(number(argv, i, argc)));
             } else if (action == "capture" || action == "capture-cursor") {

@@ -51,9 +51,11 @@ wallpaper() { # SPEC X Y EXPECT: SPEC is "#RRGGBB solid_color" or "FILE stretch"
   wait_pixel "$2" "$3" "$4" || fail "the wallpaper did not become $1"
 }
 
-# tree_rect APP_ID: "x y width height" of the window's content, or nothing.
+# tree_rect APP_ID: "x y width height shell" of the window's content, or nothing; an X window
+# (under Xwayland) is found by its class.
 tree_rect() {
-  swaymsg -t get_tree | jq -r --arg id "$1" 'first(.. | objects | select(.app_id? == $id) |
+  swaymsg -t get_tree | jq -r --arg id "$1" 'first(.. | objects |
+    select(.app_id? == $id or (.shell? == "xwayland" and .window_properties?.class? == $id)) |
     "\(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y) \(.window_rect.width) \(.window_rect.height) \(.shell)")'
 }
 wait_window() { # APP_ID: waits for it and sets win_x win_y win_w win_h
@@ -88,8 +90,10 @@ check_outside_window() { # "X Y"...
 focus() { swaymsg "[app_id=\"$1\"] focus" >/dev/null; }
 
 # The program: a copy in a folder of its own, with the given settings file. Sets run (its
-# folder), ini, pid, and the window's place; the window is a native Wayland one (xdg-shell:
-# there is no X server).
+# folder), ini, pid, and the window's place; the window is a native Wayland one (xdg-shell),
+# unless the caller set program_env (env's options and settings for it, e.g. QT_QPA_PLATFORM=xcb) and
+# program_shell (xwayland) before.
+program_env=() program_shell=xdg_shell
 start_program() { # INI_TEXT
   run=$(mktemp -d "$work/run.XXXXXX")
   chmod 700 "$run"
@@ -102,11 +106,11 @@ start_program() { # INI_TEXT
   if [ -n "${LSAN_OPTIONS:-}" ]; then
     traced=(ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0")
   fi
-  env -u QT_QPA_PLATFORM "${traced[@]}" "$run/tintaro" 2>"$run/stderr" &
+  env -u QT_QPA_PLATFORM "${program_env[@]}" "${traced[@]}" "$run/tintaro" 2>"$run/stderr" &
   pid=$!
   pids+=("$pid")
-  wait_window org.tintaro.Tintaro
-  [ "$win_shell" = xdg_shell ] || fail "the program is not a native Wayland client: $win_shell"
+  if [ "$program_shell" = xwayland ]; then wait_window Tintaro; else wait_window org.tintaro.Tintaro; fi
+  [ "$win_shell" = "$program_shell" ] || fail "the program's window is $win_shell, not $program_shell"
   sleep 0.3 # its first paint
 }
 # Ends it as a desktop would (its settings are written at close) and checks its exit status.

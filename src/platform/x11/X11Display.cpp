@@ -2,7 +2,10 @@
 
 #include <QGuiApplication>
 
+#include <xcb/randr.h>
+
 #include <cstdlib>
+#include <string_view>
 
 namespace tintaro::x11 {
 
@@ -58,14 +61,53 @@ xcb_screen_t* screenOf(xcb_connection_t* connection, xcb_window_t root) {
     return nullptr;
 }
 
-bool isXwayland(xcb_connection_t* connection) {
-    static constexpr char name[] = "XWAYLAND";
+namespace {
+
+bool hasExtension(xcb_connection_t* connection, std::string_view name) {
     const xcb_query_extension_cookie_t cookie =
-        xcb_query_extension(connection, sizeof name - 1, name);
+        xcb_query_extension(connection, uint16_t(name.size()), name.data());
     xcb_query_extension_reply_t* reply = xcb_query_extension_reply(connection, cookie, nullptr);
     const bool present = reply && reply->present;
     std::free(reply);
     return present;
+}
+
+// Xwayland before 23.1 has no extension of its own, but names every output XWAYLAND<n>.
+bool hasXwaylandOutputs(xcb_connection_t* connection, xcb_window_t root) {
+    if (!hasExtension(connection, "RANDR"))
+        return false;
+    xcb_randr_get_screen_resources_current_reply_t* resources =
+        xcb_randr_get_screen_resources_current_reply(
+            connection, xcb_randr_get_screen_resources_current(connection, root), nullptr);
+    if (!resources)
+        return false;
+    const xcb_randr_output_t* outputs = xcb_randr_get_screen_resources_current_outputs(resources);
+    const int count = xcb_randr_get_screen_resources_current_outputs_length(resources);
+    bool found = false;
+    for (int i = 0; i < count && !found; ++i) {
+        xcb_randr_get_output_info_reply_t* info = xcb_randr_get_output_info_reply(
+            connection,
+            xcb_randr_get_output_info(connection, outputs[i], resources->config_timestamp),
+            nullptr);
+        if (!info)
+            continue;
+        const std::string_view name(
+            reinterpret_cast<const char*>(xcb_randr_get_output_info_name(info)),
+            std::size_t(xcb_randr_get_output_info_name_length(info)));
+        found = name.starts_with("XWAYLAND");
+        std::free(info);
+    }
+    std::free(resources);
+    return found;
+}
+
+} // namespace
+
+bool isXwayland(xcb_connection_t* connection) {
+    if (hasExtension(connection, "XWAYLAND"))
+        return true;
+    const xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    return it.rem > 0 && hasXwaylandOutputs(connection, it.data->root);
 }
 
 } // namespace tintaro::x11

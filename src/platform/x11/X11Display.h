@@ -17,8 +17,8 @@ Display qtDisplay();
 // screenMissing true when it answers but lacks that screen.
 bool canOpen(const char* name, bool& screenMissing);
 
-// True when the server is Xwayland (it has the XWAYLAND extension): its root window gives no
-// pixels of the Wayland desktop.
+// True when the server is Xwayland (it has the XWAYLAND extension, or, before Xwayland had it, its
+// outputs are named XWAYLAND<n>): its root window gives no pixels of the Wayland desktop.
 bool isXwayland(xcb_connection_t* connection);
 
 // The screen of root in the connection's setup, or null.

@@ -66,11 +66,17 @@ std::vector<uint32_t> Session::capture(int x, int y, int width, int height, bool
                                        int& capturedWidth, int& capturedHeight) {
     needs(screencopy, "zwlr_screencopy_manager_v1");
     needs(shm, "wl_shm");
-    needs(output, "wl_output");
+    needs(outputs.empty() ? nullptr : outputs.front()->output, "wl_output");
+    // The region relative to the output holding its top-left corner.
+    const Output& o = outputAt(x, y);
+    if (o.placed) {
+        x -= o.x;
+        y -= o.y;
+    }
     Frame f;
     f.version = screencopyVersion;
     zwlr_screencopy_frame_v1* frame = zwlr_screencopy_manager_v1_capture_output_region(
-        screencopy, withCursor ? 1 : 0, output, x, y, width, height);
+        screencopy, withCursor ? 1 : 0, o.output, x, y, width, height);
     zwlr_screencopy_frame_v1_add_listener(frame, &frameListener, &f);
     while (!f.offersDone && !f.failed)
         sync();

@@ -16,6 +16,7 @@
 #include "wayland/screencopy-client-protocol.h"
 #include "wayland/virtual-keyboard-client-protocol.h"
 #include "wayland/virtual-pointer-client-protocol.h"
+#include "wayland/xdg-output-unstable-v1-client-protocol.h"
 
 namespace wldrive {
 namespace {
@@ -30,18 +31,40 @@ void outputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32
                     const char*, int32_t) {}
 void outputMode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t) {
     if (flags & WL_OUTPUT_MODE_CURRENT) {
-        auto* s = static_cast<Session*>(data);
-        s->modeWidth = width;
-        s->modeHeight = height;
+        auto* o = static_cast<Session::Output*>(data);
+        o->modeWidth = width;
+        o->modeHeight = height;
     }
 }
 void outputDone(void*, wl_output*) {}
 void outputScale(void* data, wl_output*, int32_t factor) {
-    static_cast<Session*>(data)->scale = factor;
+    static_cast<Session::Output*>(data)->scale = factor > 0 ? factor : 1;
 }
 void outputText(void*, wl_output*, const char*) {}
 const wl_output_listener outputListener = {outputGeometry, outputMode, outputDone,
                                            outputScale,    outputText, outputText};
+
+void xdgPosition(void* data, zxdg_output_v1*, int32_t x, int32_t y) {
+    auto* o = static_cast<Session::Output*>(data);
+    o->x = x;
+    o->y = y;
+    o->placed = true;
+}
+void xdgSize(void* data, zxdg_output_v1*, int32_t width, int32_t height) {
+    auto* o = static_cast<Session::Output*>(data);
+    o->width = width;
+    o->height = height;
+}
+void xdgDone(void*, zxdg_output_v1*) {}
+void xdgText(void*, zxdg_output_v1*, const char*) {}
+const zxdg_output_v1_listener xdgOutputListener = {xdgPosition, xdgSize, xdgDone, xdgText, xdgText};
+
+void placeOutput(Session& s, Session::Output& o) {
+    if (s.xdgOutputManager && o.output && !o.xdgOutput) {
+        o.xdgOutput = zxdg_output_manager_v1_get_xdg_output(s.xdgOutputManager, o.output);
+        zxdg_output_v1_add_listener(o.xdgOutput, &xdgOutputListener, &o);
+    }
+}
 
 void global(void* data, wl_registry* registry, uint32_t name, const char* interface,
             uint32_t version) {
@@ -53,9 +76,17 @@ void global(void* data, wl_registry* registry, uint32_t name, const char* interf
         s->shm = static_cast<wl_shm*>(bind(&wl_shm_interface, 1));
     } else if (!std::strcmp(interface, wl_seat_interface.name) && !s->seat) {
         s->seat = static_cast<wl_seat*>(bind(&wl_seat_interface, 1));
-    } else if (!std::strcmp(interface, wl_output_interface.name) && !s->output) {
-        s->output = static_cast<wl_output*>(bind(&wl_output_interface, 2));
-        wl_output_add_listener(s->output, &outputListener, s);
+    } else if (!std::strcmp(interface, wl_output_interface.name)) {
+        auto o = std::make_unique<Session::Output>();
+        o->output = static_cast<wl_output*>(bind(&wl_output_interface, 2));
+        wl_output_add_listener(o->output, &outputListener, o.get());
+        placeOutput(*s, *o);
+        s->outputs.push_back(std::move(o));
+    } else if (!std::strcmp(interface, zxdg_output_manager_v1_interface.name)) {
+        s->xdgOutputManager =
+            static_cast<zxdg_output_manager_v1*>(bind(&zxdg_output_manager_v1_interface, 2));
+        for (auto& o : s->outputs)
+            placeOutput(*s, *o);
     } else if (!std::strcmp(interface, zwlr_screencopy_manager_v1_interface.name)) {
         s->screencopyVersion = std::min(version, 3u);
         s->screencopy = static_cast<zwlr_screencopy_manager_v1*>(
@@ -83,7 +114,7 @@ Session::Session() {
     m_registry = wl_display_get_registry(m_display);
     wl_registry_add_listener(m_registry, &registryListener, this);
     sync(); // the globals
-    sync(); // the output's mode and scale
+    sync(); // the outputs' modes, scales and places
 }
 
 Session::~Session() {
@@ -97,8 +128,13 @@ Session::~Session() {
         zwlr_virtual_pointer_manager_v1_destroy(pointerManager);
     if (screencopy)
         zwlr_screencopy_manager_v1_destroy(screencopy);
-    if (output)
-        wl_output_destroy(output);
+    for (auto& o : outputs) {
+        if (o->xdgOutput)
+            zxdg_output_v1_destroy(o->xdgOutput);
+        wl_output_destroy(o->output);
+    }
+    if (xdgOutputManager)
+        zxdg_output_manager_v1_destroy(xdgOutputManager);
     if (seat)
         wl_seat_destroy(seat);
     if (shm)
@@ -127,23 +163,46 @@ void Session::needs(const void* g, const char* name) const {
         throw std::runtime_error(std::string("the compositor does not offer ") + name);
 }
 
+const Session::Output& Session::outputAt(int x, int y) const {
+    for (const auto& o : outputs) {
+        const int ox = o->placed ? o->x : 0, oy = o->placed ? o->y : 0;
+        if (x >= ox && y >= oy && x < ox + o->logicalWidth() && y < oy + o->logicalHeight())
+            return *o;
+    }
+    throw std::runtime_error("point outside every output");
+}
+
 void Session::movePointer(int x, int y) {
     needs(pointerManager, "zwlr_virtual_pointer_manager_v1");
-    needs(output, "wl_output");
-    const int width = modeWidth / scale, height = modeHeight / scale;
-    if (width <= 0 || height <= 0 || x < 0 || y < 0 || x >= width || y >= height) {
-        throw std::runtime_error("point outside the output");
+    needs(outputs.empty() ? nullptr : outputs.front()->output, "wl_output");
+    outputAt(x, y); // throws outside
+    // One output: the pointer mapped to it. Several: to the whole layout, whose extent is the
+    // outputs' bounding box (its origin at the layout's top-left corner, as sway maps it).
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (outputs.size() == 1) {
+        right = outputs.front()->logicalWidth();
+        bottom = outputs.front()->logicalHeight();
+    } else {
+        needs(xdgOutputManager, "zxdg_output_manager_v1");
+        left = top = INT32_MAX;
+        right = bottom = INT32_MIN;
+        for (const auto& o : outputs) {
+            left = std::min(left, o->x);
+            top = std::min(top, o->y);
+            right = std::max(right, o->x + o->width);
+            bottom = std::max(bottom, o->y + o->height);
+        }
     }
     if (!m_pointer) {
         m_pointer =
-            pointerManagerVersion >= 2
-                ? zwlr_virtual_pointer_manager_v1_create_virtual_pointer_with_output(pointerManager,
-                                                                                     seat, output)
+            pointerManagerVersion >= 2 && outputs.size() == 1
+                ? zwlr_virtual_pointer_manager_v1_create_virtual_pointer_with_output(
+                      pointerManager, seat, outputs.front()->output)
                 : zwlr_virtual_pointer_manager_v1_create_virtual_pointer(pointerManager, seat);
     }
-    zwlr_virtual_pointer_v1_motion_absolute(m_pointer, nowMs(), static_cast<uint32_t>(x),
-                                            static_cast<uint32_t>(y), static_cast<uint32_t>(width),
-                                            static_cast<uint32_t>(height));
+    zwlr_virtual_pointer_v1_motion_absolute(
+        m_pointer, nowMs(), static_cast<uint32_t>(x - left), static_cast<uint32_t>(y - top),
+        static_cast<uint32_t>(right - left), static_cast<uint32_t>(bottom - top));
     zwlr_virtual_pointer_v1_frame(m_pointer);
     sync();
 }

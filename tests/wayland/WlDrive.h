@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@ struct wl_registry;
 struct wl_shm;
 struct wl_seat;
 struct wl_output;
+struct zxdg_output_manager_v1;
+struct zxdg_output_v1;
 struct zwlr_screencopy_manager_v1;
 struct zwlr_virtual_pointer_manager_v1;
 struct zwlr_virtual_pointer_v1;
@@ -27,7 +30,8 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // Moves the pointer to (x, y) in the output's logical coordinates.
+    // Moves the pointer to (x, y) in the layout's logical coordinates (the output's, when there
+    // is one).
     void movePointer(int x, int y);
     // Presses and releases the left button where the pointer is.
     void click();
@@ -35,7 +39,8 @@ public:
     void leftButton(bool pressed);
     // Presses and releases the key of evdev code `code`.
     void pressKey(uint32_t code);
-    // The pixels of a region of the output (logical coordinates), row by row, as 0xRRGGBB.
+    // The pixels of a region of the output holding (x, y) (layout's logical coordinates; the
+    // region ends at that output's edges), row by row, as 0xRRGGBB.
     std::vector<uint32_t> capture(int x, int y, int width, int height, bool withCursor,
                                   int& capturedWidth, int& capturedHeight);
 
@@ -45,18 +50,29 @@ public:
     // What the registry announced (public for its C listeners).
     wl_shm* shm = nullptr;
     wl_seat* seat = nullptr;
-    wl_output* output = nullptr;
+    // One output: its logical place in the layout (xdg-output's, else its mode over its scale
+    // at the origin).
+    struct Output {
+        wl_output* output = nullptr;
+        zxdg_output_v1* xdgOutput = nullptr;
+        int32_t modeWidth = 0, modeHeight = 0, scale = 1;
+        int32_t x = 0, y = 0, width = 0, height = 0;
+        bool placed = false; // xdg-output told its place
+        int32_t logicalWidth() const { return placed ? width : modeWidth / scale; }
+        int32_t logicalHeight() const { return placed ? height : modeHeight / scale; }
+    };
+    std::vector<std::unique_ptr<Output>> outputs; // in the registry's order
+    zxdg_output_manager_v1* xdgOutputManager = nullptr;
     zwlr_screencopy_manager_v1* screencopy = nullptr;
     uint32_t screencopyVersion = 0;
     zwlr_virtual_pointer_manager_v1* pointerManager = nullptr;
     uint32_t pointerManagerVersion = 0;
     zwp_virtual_keyboard_manager_v1* keyboardManager = nullptr;
-    int32_t modeWidth = 0;
-    int32_t modeHeight = 0;
-    int32_t scale = 1;
 
 private:
     void needs(const void* global, const char* name) const;
+    // The output holding the layout's point (x, y); throws when none does.
+    const Output& outputAt(int x, int y) const;
 
     wl_display* m_display = nullptr;
     wl_registry* m_registry = nullptr;

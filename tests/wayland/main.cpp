@@ -1,9 +1,10 @@
 // wl-drive ACTION... [-- CMD ARGS...]
-//   pointer X Y             moves the virtual pointer to (X, Y), logical output coordinates
+//   pointer X Y             moves the virtual pointer to (X, Y), the layout's logical coordinates
 //   click                   presses and releases the left button
 //   press, release          presses, releases the left button alone (held between actions)
 //   key CODE                presses and releases a key (evdev code) with the French keymap
-//   capture X Y W H         prints the region's pixels: a row per line, RRGGBB each
+//   capture X Y W H         prints the region's pixels (on the output holding X, Y): a row per
+//                           line, RRGGBB each
 //   capture-cursor X Y W H  the same with the cursor drawn in
 //   shot X Y W H FILE       writes the region (cursor drawn in) as a PNG
 //   sleep MS                waits MS milliseconds, the devices staying

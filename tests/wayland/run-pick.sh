@@ -2,7 +2,8 @@
 # Runs one whole-program pick scenario on its own headless sway whose wallpaper is the
 # coordinate picture of the output's physical size (the scenario may change it).
 # Usage: run-pick.sh TINTARO WL-DRIVE SCENARIO WIDTHxHEIGHT SCALE [WITH-SWAY-OPTIONS...]
-# (the mode in physical pixels; e.g. --xwayland for an X server in the session)
+# (the mode in physical pixels, each output's with --outputs N; e.g. --xwayland for an X server
+# in the session)
 set -euo pipefail
 exe=$1 drive=$2 scenario=$3 mode=$4 scale=$5
 shift 5

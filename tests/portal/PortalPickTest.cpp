@@ -187,19 +187,23 @@ protected:
                 << "pointer at " << p.x() << "," << p.y();
             // The form's magnified zone starts half a zone up and left of the pointer.
             const QPoint half = largeZone ? QPoint(14, 12) : QPoint(7, 6);
+            const TAlphaColor zoneCorner = At(pixel.x() - half.x(), pixel.y() - half.y());
             const QImage picture = form->rMainColor->picture();
             ASSERT_FALSE(picture.isNull());
-            EXPECT_EQ(picture.pixel(1, 1), At(pixel.x() - half.x(), pixel.y() - half.y()));
-            // The frozen window draws the same zone beside the pointer, its corner cell a gap
-            // right of and below it inside a one-pixel border.
+            EXPECT_EQ(picture.pixel(1, 1), zoneCorner);
+            // The frozen window draws the same zone beside the pointer, its corner cell 24
+            // units right of and below it inside a one-pixel border (checked at scale 1).
             if (w->devicePixelRatio() == 1.0) {
-                QTest::qWait(30); // its repaint
-                const QImage drawn = w->screen()->grabWindow(w->winId()).toImage();
-                if (!drawn.isNull()) {
-                    const QPoint corner = p + QPoint(24 + 1 + 1, 24 + 1 + 1);
-                    EXPECT_EQ(drawn.pixel(corner) | 0xFF000000u,
-                              At(pixel.x() - half.x(), pixel.y() - half.y()));
-                }
+                const QPoint cell = p + QPoint(24 + 1 + 1, 24 + 1 + 1);
+                QRgb drawn = 0;
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] {
+                        const QImage shot = w->screen()->grabWindow(w->winId()).toImage();
+                        drawn = shot.isNull() ? 0 : shot.pixel(cell) | 0xFF000000u;
+                        return drawn == zoneCorner;
+                    },
+                    2000))
+                    << std::hex << drawn << " drawn, " << zoneCorner << " in the zone's corner";
             }
         }
         const TAlphaColor kept = Main();

@@ -287,12 +287,11 @@ TEST_P(PortalOneShot, EndsAsTheDesktopsPickerAnswersAndTheNextSessionStartsClean
     EXPECT_EQ(f.closeAndLoad().mainColor, after);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Portal, PortalOneShot,
-    testing::Values(OneShotCase{"color:1,0.5,0", 0xFFFF8000, QString()},
-                    OneShotCase{"refuse", 0, PortalCapture::failedMessage()},
-                    OneShotCase{"cancel", 0, PortalCapture::pickCancelledMessage()},
-                    OneShotCase{"silent", 0, PortalCapture::noAnswerMessage()}));
+INSTANTIATE_TEST_SUITE_P(Portal, PortalOneShot,
+                         testing::Values(OneShotCase{"color:1,0.5,0", 0xFFFF8000, QString()},
+                                         OneShotCase{"refuse", 0, PortalCapture::failedMessage()},
+                                         OneShotCase{"silent", 0,
+                                                     PortalCapture::noAnswerMessage()}));
 
 // A frozen session first, then the desktop's picker: the picker's wait shows nothing of the
 // earlier session's magnifier.

@@ -83,6 +83,10 @@ void PickController::toggle() {
         return;
     }
     BeginSession(m_state, m_host.currentMainColor());
+    // Nothing of an earlier session's zone while this one has not read the screen (a screenshot
+    // on its way, the desktop's own picker waiting): the area shows the colour meanwhile.
+    m_shown = QImage();
+    m_host.showPicture(m_shown);
     m_host.showSession(true);
     m_host.showMagnifier(true);
 

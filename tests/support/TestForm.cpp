@@ -49,6 +49,10 @@ void TestForm::setClipboard(std::unique_ptr<ClipboardReader> reader) {
     m_clipboard = std::move(reader);
 }
 
+void TestForm::setKeyCapture(std::unique_ptr<KeyCapture> keys) {
+    m_ownKeys = std::move(keys);
+}
+
 TTintaroMain& TestForm::open(std::optional<QPoint> topLeft) {
     m_form.reset();
     m_screen = nullptr;
@@ -67,6 +71,10 @@ TTintaroMain& TestForm::open(std::optional<QPoint> topLeft) {
         m_keys = keys.get(); // the window's from now on
         world.screen = std::move(screen);
         world.keys = std::move(keys);
+    }
+    if (m_ownKeys) {
+        m_keys = nullptr;
+        world.keys = std::move(m_ownKeys);
     }
     world.clipboard = std::move(m_clipboard);
     world.placeKnown = m_placeKnown;

@@ -29,6 +29,7 @@ namespace tintaro {
 class ClipboardReader;
 class FakeKeyCapture;
 class FakeScreenSource;
+class KeyCapture;
 } // namespace tintaro
 
 namespace tintaro::test {
@@ -57,6 +58,9 @@ public:
     // For the next open(): the desktop of the fake screen, a clipboard reader of the test's own.
     void setDesktop(const QImage& picture) { m_desktop = picture; }
     void setClipboard(std::unique_ptr<ClipboardReader> reader);
+    // For the next open(): a key capture of the test's own instead of the fake keys (keys() is
+    // then null); the fake screen stays, read only while the capture lends no screen of its own.
+    void setKeyCapture(std::unique_ptr<KeyCapture> keys);
     // For the next open(): whether the platform reads the window's place (false as on Wayland);
     // empty leaves it to the platform.
     void setPlaceKnown(std::optional<bool> known) { m_placeKnown = known; }
@@ -93,6 +97,7 @@ private:
     QTemporaryDir m_dir;
     QImage m_desktop;
     std::unique_ptr<ClipboardReader> m_clipboard;
+    std::unique_ptr<KeyCapture> m_ownKeys;
     std::optional<bool> m_placeKnown;
     std::unique_ptr<TTintaroMain> m_form;
     FakeScreenSource* m_screen = nullptr;

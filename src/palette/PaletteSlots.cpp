@@ -2,6 +2,7 @@
 #include "window/TintaroMain.h"
 
 #include "core/ColorText.h"
+#include "core/Contrast.h"
 #include "core/PaletteRules.h"
 #include "widgets/Badge.h"
 #include "widgets/Callout.h"
@@ -25,6 +26,9 @@ void TTintaroMain::drawPalette() {
         rMainColor->setFillKind(palette.mixerSlot != 0 ? ColorArea::FillKind::Gradient
                                                        : ColorArea::FillKind::Solid);
     }
+    // The bubble over a slot follows its colour and the main colour while it shows.
+    if (m_infoSlot != 0)
+        ShowSlotInfo(m_infoSlot);
 }
 
 void TTintaroMain::showPaletteOutcome(const PaletteOutcome& Outcome) {
@@ -54,15 +58,33 @@ void TTintaroMain::AddToPalette(TAlphaColor Color) {
     showPaletteOutcome(tintaro::AddToPalette(m_state, Color));
 }
 
+namespace {
+// The bubble's heights in design units: one line ("Vide"), a colour's three lines, and the
+// slot's four (its contrast with the main colour below them).
+constexpr qreal OneLine = 28, ThreeLines = 50, FourLines = 64;
+
+// Sets the bubble's text and height, its top-left corner and width unchanged.
+void fillBubble(ScaledLayout* Layout, Callout* Bubble, const std::string& Text, qreal Height) {
+    const QRectF at = Layout->designRect(Bubble);
+    Layout->place(Bubble, QRectF(at.x(), at.y(), at.width(), Height));
+    Bubble->setText(QString::fromStdString(Text));
+}
+} // namespace
+
 void TTintaroMain::ShowColorInfo(TAlphaColor Color) {
-    const qreal height = Color == EmptyColor ? 28 : 50;
-    const QRectF at = slResize->designRect(crInfo);
-    slResize->place(crInfo, QRectF(at.x(), at.y(), at.width(), height));
-    crInfo->setText(QString::fromStdString(ColorInfoText(Color)));
+    m_infoSlot = 0;
+    fillBubble(slResize, crInfo, ColorInfoText(Color), Color == EmptyColor ? OneLine : ThreeLines);
+}
+
+void TTintaroMain::ShowSlotInfo(int Slot) {
+    const TAlphaColor color = m_state.palette.colors[std::size_t(Slot - 1)];
+    fillBubble(slResize, crInfo, SlotInfoText(color, m_state.main.color),
+               color == EmptyColor ? OneLine : FourLines);
+    m_infoSlot = Slot;
 }
 
 void TTintaroMain::PaletteMouseEnter(ColorButton* Sender) {
-    ShowColorInfo(m_state.palette.colors[std::size_t(Sender->tag() - 1)]);
+    ShowSlotInfo(Sender->tag());
     const QRectF button = slResize->designRect(Sender);
     const QRectF at = slResize->designRect(crInfo);
     slResize->place(crInfo, QRectF(button.x() - 100, 50, at.width(), at.height()));
@@ -71,6 +93,7 @@ void TTintaroMain::PaletteMouseEnter(ColorButton* Sender) {
 }
 
 void TTintaroMain::PaletteMouseLeave(ColorButton*) {
+    m_infoSlot = 0;
     crInfo->hide();
 }
 

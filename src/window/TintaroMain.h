@@ -235,6 +235,8 @@ public:
     void rSysBtnMouseLeave(TitleBarButton* Sender);
     void AddToPalette(tintaro::TAlphaColor Color);
     void ShowColorInfo(tintaro::TAlphaColor Color);
+    // The bubble over slot 1..9: its colour's lines and its contrast with the main colour.
+    void ShowSlotInfo(int Slot);
     void PaletteMouseEnter(ColorButton* Sender);
     void PaletteMouseLeave(ColorButton* Sender);
     void PaletteDblClick(ColorButton* Sender);
@@ -346,6 +348,7 @@ private:
     // Palette menu and mixer state (palette/).
     void BuildPaletteMenu();
     int m_menuSlot = 0; // the slot pmPalette was last opened on, 1..9; 0 before the first opening
+    int m_infoSlot = 0; // the slot whose values the bubble shows, 1..9; 0 for none
 
     // Options and About state (window/Panels).
     void BuildPanels();

@@ -1,11 +1,14 @@
-// The nine slots: adding a colour, the info bubble over a slot, and a double-click on a slot.
+// The nine slots: adding a colour, the info bubble over a slot (with the slot's contrast
+// with the main colour), and a double-click on a slot.
 #include "FormData.h"
 #include "TestForm.h"
+#include "UserInput.h"
 
 #include "widgets/Badge.h"
 #include "widgets/Callout.h"
 #include "widgets/ColorArea.h"
 #include "widgets/ColorButton.h"
+#include "widgets/ColorEdit.h"
 #include "widgets/ScaledLayout.h"
 
 #include <QAction>
@@ -60,8 +63,12 @@ TEST(PaletteSlots, BubbleOverASlot) {
         QString text;
         qreal height;
     };
-    for (const Case& c : {Case{1, QString::fromUtf8("FF 80 00\r\n255, 128, 0\r\n30° 100% 50%"), 50},
-                          Case{4, QStringLiteral("Vide"), 28}}) {
+    // A colour's three lines and, on a fourth, its contrast with the main colour AB CD EF:
+    // one line more than the mixer's bubble. "Vide" keeps its single line.
+    for (const Case& c :
+         {Case{1, QString::fromUtf8("FF 80 00\r\n255, 128, 0\r\n30° 100% 50%\r\nContraste 1,5:1"),
+               64},
+          Case{4, QStringLiteral("Vide"), 28}}) {
         QTest::mouseMove(f->windowHandle(), f.at(f->rMainColor, QPoint(200, 200)));
         QTest::mouseMove(f->windowHandle(), f.centreOf(f->Palette[c.slot]));
         EXPECT_TRUE(f->crInfo->isVisible());
@@ -82,7 +89,8 @@ TEST(PaletteSlots, BubbleLeavesWithTheSlotsMenu) {
         QAction* TTintaroMain::*item; // nullptr: Escape
         QString after;                // the bubble's text over the slot afterwards
     };
-    const QString green = QString::fromUtf8("00 FF 00\r\n0, 255, 0\r\n120° 100% 50%");
+    const QString green =
+        QString::fromUtf8("00 FF 00\r\n0, 255, 0\r\n120° 100% 50%\r\nContraste 1,2:1");
     const Case cases[] = {
         {"Supprimer", &TTintaroMain::mnDelete, QStringLiteral("Vide")},
         {"Vider la palette", &TTintaroMain::mnEmpty, QStringLiteral("Vide")},
@@ -117,6 +125,46 @@ TEST(PaletteSlots, BubbleLeavesWithTheSlotsMenu) {
         QTest::mouseMove(window, away);
         EXPECT_FALSE(f->crInfo->isVisible()) << c.what;
     }
+}
+
+// While the bubble shows over a slot, a main colour typed in a field changes its contrast
+// line at once; once the pointer has left, the bubble is the mixer's again and the main
+// colour no longer writes a slot's values into it.
+TEST(PaletteSlots, BubbleFollowsTheMainColourWhileItShows) {
+    TestForm f(Saved({Orange, Blue}, 0xFFFFFFFF));
+    QWindow* window = f->windowHandle();
+    const QPoint away = f.at(f->rMainColor, QPoint(200, 200));
+    QTest::mouseMove(window, away - QPoint(50, 50));
+    QTest::mouseMove(window, f.centreOf(f->Palette[1]));
+    ASSERT_TRUE(f->crInfo->isVisible());
+    EXPECT_TRUE(f->crInfo->text().endsWith(QStringLiteral("\r\nContraste 2,5:1")))
+        << f->crInfo->text().toStdString();
+    struct Case {
+        QString typed;
+        QString line;
+    };
+    for (const Case& c : {Case{QStringLiteral("000000"), QStringLiteral("Contraste 8,3:1 AAA")},
+                          Case{QStringLiteral("FF8000"), QStringLiteral("Contraste 1,0:1")},
+                          Case{QStringLiteral("ABCDEF"), QStringLiteral("Contraste 1,5:1")}}) {
+        typeText(f->edHex, c.typed);
+        QTest::keyClick(f->edHex, Qt::Key_Return);
+        ASSERT_EQ(f->mainColor(), 0xFF000000u | c.typed.toUInt(nullptr, 16));
+        EXPECT_TRUE(f->crInfo->isVisible());
+        EXPECT_EQ(f->crInfo->text(),
+                  QString::fromUtf8("FF 80 00\r\n255, 128, 0\r\n30° 100% 50%\r\n") + c.line);
+        EXPECT_EQ(f->slResize->designRect(f->crInfo).height(), 64);
+    }
+    // Over the next slot, the bubble speaks of that one.
+    QTest::mouseMove(window, f.centreOf(f->Palette[2]));
+    EXPECT_TRUE(f->crInfo->text().endsWith(QStringLiteral("\r\nContraste 5,2:1 AA")))
+        << f->crInfo->text().toStdString();
+    // Gone from the palette: a later main colour leaves the hidden bubble's text alone.
+    QTest::mouseMove(window, away);
+    ASSERT_FALSE(f->crInfo->isVisible());
+    const QString before = f->crInfo->text();
+    typeText(f->edHex, QStringLiteral("000000"));
+    QTest::keyClick(f->edHex, Qt::Key_Return);
+    EXPECT_EQ(f->crInfo->text(), before);
 }
 
 TEST(PaletteSlots, DoubleClickMakesTheSlotTheMainColour) {

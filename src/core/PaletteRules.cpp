@@ -93,6 +93,21 @@ PaletteOutcome EmptyPalette(TintaroState& State) {
     return cleared();
 }
 
+PaletteOutcome ReplacePalette(TintaroState& State, const std::vector<TAlphaColor>& Colors) {
+    for (std::size_t i = 0; i < State.palette.colors.size(); ++i)
+        State.palette.colors[i] = i < Colors.size() ? Colors[i] : EmptyColor;
+    if (const int mixer = State.palette.mixerSlot; isSlot(mixer)) {
+        const TAlphaColor now = colorOf(State, mixer);
+        if (now == EmptyColor && State.main.color == EmptyColor)
+            State.palette.mixerSlot = 0;
+        else if (now != State.main.color)
+            State.palette.mixerEnd = now;
+    }
+    PaletteOutcome out = cleared();
+    out.applied = true;
+    return out;
+}
+
 PaletteOutcome SlotDoubleClick(const TintaroState& State, int Slot) {
     if (!isSlot(Slot))
         return {};

@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tintaro {
 
@@ -46,6 +47,12 @@ PaletteOutcome DeleteSlot(TintaroState& State, int Slot);
 
 // Empties every slot and turns the mixer off. Clears the message line.
 PaletteOutcome EmptyPalette(TintaroState& State);
+
+// The whole palette replaced by Colors (an imported file's): slot 1 onwards takes them in
+// order, the slots beyond them are emptied; colours past the ninth are dropped. The mixer
+// stays on its slot and follows the slot's new colour as after a paste there (off if the slot
+// is now empty and the main colour black). Clears the message line.
+PaletteOutcome ReplacePalette(TintaroState& State, const std::vector<TAlphaColor>& Colors);
 
 // A double-click on Slot: refused on the main colour's slot ("Couleur déjà affectée") and on
 // the mixer's ("Couleur du mélangeur"); otherwise the slot's colour, black for an empty one,

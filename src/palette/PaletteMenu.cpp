@@ -58,6 +58,9 @@ void TTintaroMain::BuildPaletteMenu() {
         {mnEmpty, "mnEmpty", 0, "Vider la palette", nullptr, &TTintaroMain::mnEmptyClick},
         {mnAddGradient, "mnAddGradient", 0, "Ajouter au mélangeur", nullptr,
          &TTintaroMain::mnAddGradientClick},
+        {mnSep3, "mnSep3", 0, nullptr, nullptr, nullptr},
+        {mnExport, "mnExport", 0, "Exporter la palette…", nullptr, &TTintaroMain::mnExportClick},
+        {mnImport, "mnImport", 0, "Importer une palette…", nullptr, &TTintaroMain::mnImportClick},
     };
     for (const Item& item : items) {
         QAction* action = item.text ? pmPalette->addAction(QString::fromUtf8(item.text))
@@ -99,6 +102,7 @@ void TTintaroMain::pmPalettePopup(ColorButton* Sender) {
     mnReplace->setEnabled(items.replace);
     mnAddGradient->setEnabled(items.addToMixer);
     mnEmpty->setEnabled(items.empty);
+    mnExport->setEnabled(items.empty); // an empty palette gives a file that cannot be imported
     for (QAction* paste : {mnPasteRGB, mnPasteRGBH, mnPasteHSL})
         paste->setEnabled(items.paste);
 }

@@ -21,7 +21,8 @@ TTintaroMain::Outside::~Outside() = default;
 
 TTintaroMain::TTintaroMain(const QString& settingsPath, Outside World, QWidget* parent)
     : QWidget(parent), beep(std::move(World.beep)), openUrl(std::move(World.openUrl)),
-      criticalBox(std::move(World.criticalBox)), m_clipboard(std::move(World.clipboard)),
+      criticalBox(std::move(World.criticalBox)), saveFileName(std::move(World.saveFileName)),
+      openFileName(std::move(World.openFileName)), m_clipboard(std::move(World.clipboard)),
       m_placeKnown(
           World.placeKnown.value_or(QGuiApplication::platformName() != QLatin1String("wayland"))),
       m_settingsPath(settingsPath.isEmpty() ? SettingsPath()

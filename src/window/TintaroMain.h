@@ -74,6 +74,10 @@ public:
         std::unique_ptr<tintaro::KeyCapture> keys;            // the six keys of a session
         std::unique_ptr<tintaro::ClipboardReader> clipboard;  // read by the menus and pastes
         std::optional<bool> placeKnown; // the window's place can be read (not on Wayland)
+        // The desktop's file dialogs, QFileDialog::getSaveFileName and getOpenFileName: the
+        // chosen path, empty when cancelled.
+        std::function<QString(const QString& Title, const QString& Filter)> saveFileName;
+        std::function<QString(const QString& Title, const QString& Filter)> openFileName;
     };
 
     // settingsPath: the settings file to use; empty picks the usual place (SettingsPath()).
@@ -153,6 +157,9 @@ public:
     QAction* mnDelete = nullptr;
     QAction* mnEmpty = nullptr;
     QAction* mnAddGradient = nullptr;
+    QAction* mnSep3 = nullptr;
+    QAction* mnExport = nullptr; // the palette into a file
+    QAction* mnImport = nullptr; // a palette file into the slots
 
     // Options and About panels (window/Panels).
     ScaledLayout* slPanels = nullptr; // the panels' layout on the veil rBevelAbout
@@ -255,6 +262,8 @@ public:
     void mnDeleteClick();
     void mnEmptyClick();
     void mnAddGradientClick();
+    void mnExportClick();
+    void mnImportClick();
     // Pos in the area's own coordinates, Width its current width (both in pixels).
     void rMainColorMouseMove(QPointF Pos, qreal Width);
     void rMainColorDblClick();
@@ -317,6 +326,8 @@ private:
     std::function<void()> beep;
     std::function<void(const QUrl&)> openUrl;
     std::function<void(const QString& Text)> criticalBox;
+    std::function<QString(const QString& Title, const QString& Filter)> saveFileName;
+    std::function<QString(const QString& Title, const QString& Filter)> openFileName;
     // Where the clipboard is read: the one handed in, else made at the first question.
     tintaro::ClipboardReader& clipboardReader();
     // Makes Field's own pastes (keys, middle button, its menu) go through clipboardReader().

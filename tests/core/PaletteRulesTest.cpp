@@ -6,6 +6,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <vector>
 
 using namespace tintaro;
 
@@ -201,6 +202,68 @@ TEST(PaletteRules, ReplaceDeleteAndEmpty) {
         EXPECT_EQ(s.palette.mixerSlot, c.mixerAfter);
         EXPECT_EQ(s.palette.mixerEnd, c.mixerEndAfter);
         EXPECT_EQ(messageOf(out), "");
+        EXPECT_FALSE(out.mainColor);
+    }
+}
+
+TEST(PaletteRules, ReplacePalette) {
+    struct Case {
+        const char* what;
+        TintaroState before;
+        std::vector<TAlphaColor> colors;
+        Slots after;
+        int mixerAfter;
+        TAlphaColor mixerEndAfter;
+    } cases[] = {
+        {"fewer than nine: the rest emptied",
+         state(Full),
+         {Red, Green},
+         slots({Red, Green}),
+         0,
+         Black},
+        {"nine fill every slot", state(slots({Red})),
+         std::vector<TAlphaColor>(Full.begin(), Full.end()), Full, 0, Black},
+        {"past the ninth dropped",
+         state(slots({})),
+         {0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004, 0xFF000005, 0xFF000006, 0xFF000007,
+          0xFF000008, 0xFF000009, Red},
+         Full,
+         0,
+         Black},
+        {"the mixer follows its slot's new colour",
+         state(slots({Red, Green}), Orange, 2),
+         {Blue, Red},
+         slots({Blue, Red}),
+         2,
+         Red},
+        {"the mixer's slot emptied: it blends with black",
+         state(slots({Red, Green}), Orange, 2),
+         {Blue},
+         slots({Blue}),
+         2,
+         Black},
+        {"the mixer's slot emptied while the main colour is black: mixer off",
+         state(slots({Red, Green}), Black, 2),
+         {Blue},
+         slots({Blue}),
+         0,
+         Green},
+        {"the mixer's slot now holds the main colour: its end stays",
+         state(slots({Red, Green}), Orange, 2),
+         {Blue, Orange},
+         slots({Blue, Orange}),
+         2,
+         Green},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TintaroState s = c.before;
+        const PaletteOutcome out = ReplacePalette(s, c.colors);
+        EXPECT_EQ(s.palette.colors, c.after);
+        EXPECT_EQ(s.palette.mixerSlot, c.mixerAfter);
+        EXPECT_EQ(s.palette.mixerEnd, c.mixerEndAfter);
+        EXPECT_EQ(messageOf(out), "");
+        EXPECT_TRUE(out.applied);
         EXPECT_FALSE(out.mainColor);
     }
 }

@@ -32,8 +32,10 @@ TEST(PaletteMenu, ItemsInOrderWithTheirTags) {
                                   "Copier la palette (RGB)", "Copier la palette (RGB Hexa)", "-",
                                   "Coller (RGB)", "Coller (RGB Hexa)", "Coller (HSL)", "-",
                                   "Remplacer", "Supprimer", "Vider la palette",
-                                  QString::fromUtf8("Ajouter au mélangeur")}));
-    EXPECT_EQ(tags, (QList<int>{1, 2, 0, 1, 2, 0, 1, 2, 0, 0, 0, 0, 0, 0}));
+                                  QString::fromUtf8("Ajouter au mélangeur"), "-",
+                                  QString::fromUtf8("Exporter la palette…"),
+                                  QString::fromUtf8("Importer une palette…")}));
+    EXPECT_EQ(tags, (QList<int>{1, 2, 0, 1, 2, 0, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST(PaletteMenu, EnablingFollowsSlotMainColourMixerAndClipboard) {

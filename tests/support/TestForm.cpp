@@ -62,6 +62,14 @@ TTintaroMain& TestForm::open(std::optional<QPoint> topLeft) {
     world.beep = [this] { ++m_beeps; };
     world.openUrl = [this](const QUrl& url) { m_opened << url; };
     world.criticalBox = [this](const QString& text) { m_boxes << text; };
+    world.saveFileName = [this](const QString& title, const QString& filter) {
+        m_fileDialogs << QStringLiteral("Save: ") + title + QStringLiteral(" | ") + filter;
+        return m_fileAnswer;
+    };
+    world.openFileName = [this](const QString& title, const QString& filter) {
+        m_fileDialogs << QStringLiteral("Open: ") + title + QStringLiteral(" | ") + filter;
+        return m_fileAnswer;
+    };
     if (m_platform == Platform::Fake) {
         auto screen = std::make_unique<FakeScreenSource>();
         if (!m_desktop.isNull())

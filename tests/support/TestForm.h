@@ -64,6 +64,8 @@ public:
     // For the next open(): whether the platform reads the window's place (false as on Wayland);
     // empty leaves it to the platform.
     void setPlaceKnown(std::optional<bool> known) { m_placeKnown = known; }
+    // What the file dialogs answer from now on (empty: cancelled); they never show.
+    void answerFileDialogs(const QString& path) { m_fileAnswer = path; }
 
     // A new window on the settings file, placed at topLeft if given, shown and, on the fake
     // platform, active (on a real server, only exposed: the focus is the server's). A window
@@ -85,6 +87,8 @@ public:
     int beeps() const { return m_beeps; }
     const QList<QUrl>& openedUrls() const { return m_opened; }
     const QStringList& errorBoxes() const { return m_boxes; }
+    // Each file dialog opened, as "Save: title | filter" or "Open: title | filter".
+    const QStringList& fileDialogs() const { return m_fileDialogs; }
 
     // A point of a control in window coordinates.
     QPoint at(const QWidget* control, QPointF local) const;
@@ -105,6 +109,8 @@ private:
     int m_beeps = 0;
     QList<QUrl> m_opened;
     QStringList m_boxes;
+    QString m_fileAnswer;
+    QStringList m_fileDialogs;
 };
 
 // The gtest fixture of the tests that open one window at a time.

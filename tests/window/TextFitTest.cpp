@@ -211,6 +211,13 @@ TEST_F(FormTest, EveryMessageFitsTheMessageLineAtTheSmallestSize) {
         QStringLiteral("Le bureau n'a pas répondu à temps"),
         QStringLiteral("Capture impossible sur ce bureau"),
         QStringLiteral("Capture annulée"),
+        QStringLiteral("Pas une palette GIMP"),
+        QStringLiteral("Aucune couleur dans la palette"),
+        QStringLiteral("Nombre hors de 0 à 255 (ligne 9999999)"),
+        QStringLiteral("Ligne incomprise (ligne 9999999)"),
+        QStringLiteral("Fichier illisible"),
+        QStringLiteral("Fichier trop grand pour une palette"),
+        QStringLiteral("Palette non enregistrée"),
     };
     writeIni("[Window]\nWidth=320\nLeft=100\nTop=100\n");
     TTintaroMain& f = open();

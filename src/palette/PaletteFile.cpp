@@ -1,0 +1,85 @@
+// The palette menu's last two items: the nine slots written to a GIMP palette file, and a
+// palette file read into the slots, through the desktop's file dialogs.
+#include "window/TintaroMain.h"
+
+#include "core/AtomicFile.h"
+#include "core/GimpPalette.h"
+#include "core/PaletteRules.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+
+using namespace tintaro;
+
+namespace {
+QString paletteFilter() {
+    return QStringLiteral("Palettes GIMP (*.gpl)");
+}
+
+// The file at Path, at most GimpPaletteMaxBytes of it; empty with Refusal set when it cannot
+// be had. A larger file is refused from its size, before anything is read; only plain files
+// are opened, so a pipe or a device never holds the window.
+QByteArray readPaletteFile(const QString& Path, QString& Refusal) {
+    const QFileInfo info(Path);
+    if (!info.isFile()) {
+        Refusal = QStringLiteral("Fichier illisible");
+        return {};
+    }
+    if (std::size_t(info.size()) > GimpPaletteMaxBytes) {
+        Refusal = QStringLiteral("Fichier trop grand pour une palette");
+        return {};
+    }
+    QFile file(Path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Refusal = QStringLiteral("Fichier illisible");
+        return {};
+    }
+    // The file may have grown since its size was read.
+    QByteArray data = file.read(qint64(GimpPaletteMaxBytes) + 1);
+    if (file.error() != QFileDevice::NoError) {
+        Refusal = QStringLiteral("Fichier illisible");
+        return {};
+    }
+    if (std::size_t(data.size()) > GimpPaletteMaxBytes) {
+        Refusal = QStringLiteral("Fichier trop grand pour une palette");
+        return {};
+    }
+    return data;
+}
+} // namespace
+
+void TTintaroMain::mnExportClick() {
+    const QString title = QStringLiteral("Exporter la palette");
+    const QString path = saveFileName
+                             ? saveFileName(title, paletteFilter())
+                             : QFileDialog::getSaveFileName(this, title, {}, paletteFilter());
+    if (path.isEmpty())
+        return;
+    const std::string text = GimpPaletteText(m_state.palette.colors, clipboardOptions());
+    if (WriteFileAtomically(QFile::encodeName(path).toStdString(), text))
+        setMessage({});
+    else
+        setMessage(QStringLiteral("Palette non enregistrée"));
+}
+
+void TTintaroMain::mnImportClick() {
+    const QString title = QStringLiteral("Importer une palette");
+    const QString path = openFileName
+                             ? openFileName(title, paletteFilter())
+                             : QFileDialog::getOpenFileName(this, title, {}, paletteFilter());
+    if (path.isEmpty())
+        return;
+    QString refusal;
+    const QByteArray data = readPaletteFile(path, refusal);
+    if (!refusal.isEmpty()) {
+        setMessage(refusal);
+        return;
+    }
+    const GimpPaletteRead read = ReadGimpPalette(std::string_view(data.constData(), data.size()));
+    if (!read.refusal.empty()) {
+        setMessage(QString::fromStdString(read.refusal));
+        return;
+    }
+    showPaletteOutcome(ReplacePalette(m_state, read.colors));
+}

@@ -10,7 +10,7 @@ namespace {
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f';
 }
-bool isDigit(char c) {
+bool isAsciiDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
@@ -62,10 +62,10 @@ Parsed parseColor(std::string_view Line, TAlphaColor& Out) {
             negative = Line[i] == '-';
             ++i;
         }
-        if (i >= Line.size() || !isDigit(Line[i]))
+        if (i >= Line.size() || !isAsciiDigit(Line[i]))
             return Parsed::Malformed;
         unsigned value = 0;
-        while (i < Line.size() && isDigit(Line[i])) {
+        while (i < Line.size() && isAsciiDigit(Line[i])) {
             value = std::min(value * 10 + unsigned(Line[i] - '0'), 1000u);
             ++i;
         }

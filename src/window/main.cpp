@@ -1,4 +1,5 @@
 #include "core/BuildInfo.h"
+#include "core/CommandLine.h"
 #include "platform/DisplayCheck.h"
 #include "platform/PlatformChoice.h"
 #include "widgets/Png.h"
@@ -9,14 +10,17 @@
 #include <QIcon>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 void fail(const char* line) {
@@ -121,6 +125,24 @@ void stampFirstPaint(QWidget* window) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Help, version and mistakes need no display.
+    const tintaro::CommandLine command = tintaro::ParseCommandLine(
+        std::vector<std::string_view>(argv + std::min(argc, 1), argv + argc));
+    switch (command.action) {
+    case tintaro::CommandLine::Action::Help:
+        std::fputs(tintaro::HelpText().c_str(), stdout);
+        return 0;
+    case tintaro::CommandLine::Action::Version:
+        std::fputs(tintaro::VersionText().c_str(), stdout);
+        return 0;
+    case tintaro::CommandLine::Action::Error:
+        fail(command.error.c_str());
+        std::fputs(tintaro::UsageText().c_str(), stderr);
+        return 2;
+    case tintaro::CommandLine::Action::Show:
+    case tintaro::CommandLine::Action::Pick:
+        break;
+    }
     if (!prepareDisplay())
         return 1;
     QApplication app(argc, argv);

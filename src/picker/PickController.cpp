@@ -65,6 +65,7 @@ void PickController::toggle() {
     if (m_state.running) {
         m_host.applyMainColor(m_state.saveMainColor);
         stop();
+        emit ended(false);
         return;
     }
     PrepareStart(m_state);
@@ -128,6 +129,7 @@ void PickController::failedOutside(const QString& message) {
     m_host.applyMainColor(m_state.saveMainColor);
     stop();
     m_host.showMessage(message.toStdString());
+    emit ended(false);
 }
 
 void PickController::tick() {
@@ -142,6 +144,8 @@ void PickController::tick() {
         m_host.showMessage(*r.message);
     if (r.capture)
         capture();
+    if (r.stop)
+        emit ended(!r.restore);
 }
 
 void PickController::takeKey(PickKey key, bool shared) {

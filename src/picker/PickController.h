@@ -47,6 +47,12 @@ public:
     // The tick's timer: active exactly while a session runs.
     QTimer* timer() { return &m_timer; }
 
+signals:
+    // A session has ended, once all it asked of the host is done: kept when it kept the colour
+    // it reached (Return, Backspace, the desktop's own picker), not when it went back to the
+    // colour it started from (Escape, the button again, a failure).
+    void ended(bool kept);
+
 private:
     void stop();
     void capture();

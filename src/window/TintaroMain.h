@@ -291,6 +291,10 @@ public:
     bool pickRunning() const { return m_state.pick.running; }
     tintaro::TAlphaColor saveMainColor() const { return m_state.pick.saveMainColor; }
     bool fixedPick() const { return m_state.pick.fixedPick; }
+    // The session's controller, for a pick asked from outside the window (a command line).
+    tintaro::PickController& pickController() { return *m_pick; }
+    // Writes the settings now if they changed (a pick asked from outside has ended).
+    void saveSettingsNow() { autoSave(); }
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -1,22 +1,29 @@
 #include "core/BuildInfo.h"
+#include "core/CommandLine.h"
 #include "platform/DisplayCheck.h"
 #include "platform/PlatformChoice.h"
 #include "widgets/Png.h"
+#include "window/SingleInstance.h"
 #include "window/TintaroMain.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
 #include <QSocketNotifier>
+#include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 void fail(const char* line) {
@@ -121,6 +128,24 @@ void stampFirstPaint(QWidget* window) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Help, version and mistakes need no display.
+    const tintaro::CommandLine command = tintaro::ParseCommandLine(
+        std::vector<std::string_view>(argv + std::min(argc, 1), argv + argc));
+    switch (command.action) {
+    case tintaro::CommandLine::Action::Help:
+        std::fputs(tintaro::HelpText().c_str(), stdout);
+        return 0;
+    case tintaro::CommandLine::Action::Version:
+        std::fputs(tintaro::VersionText().c_str(), stdout);
+        return 0;
+    case tintaro::CommandLine::Action::Error:
+        fail(command.error.c_str());
+        std::fputs(tintaro::UsageText().c_str(), stderr);
+        return 2;
+    case tintaro::CommandLine::Action::Show:
+    case tintaro::CommandLine::Action::Pick:
+        break;
+    }
     if (!prepareDisplay())
         return 1;
     QApplication app(argc, argv);
@@ -132,9 +157,31 @@ int main(int argc, char* argv[]) {
     for (int size : {16, 24, 32, 48, 64})
         icon.addPixmap(tintaro::PngPixmap(QStringLiteral(":/icons/tintaro-%1.png").arg(size)));
     QApplication::setWindowIcon(icon);
+    // A Tintaro already running on the same settings takes the request.
+    tintaro::SingleInstance instance(TTintaroMain::SettingsPath());
+    if (const std::optional<int> status = instance.handOver(command))
+        return *status;
     TTintaroMain form;
+    instance.serve(form);
     closeOnSignals(&form);
     stampFirstPaint(&form);
     form.show();
-    return QApplication::exec();
+    // With --pick: a session at once; its colour is printed once the settings hold it.
+    const bool pick = command.action == tintaro::CommandLine::Action::Pick;
+    std::optional<int> picked;
+    if (pick)
+        QTimer::singleShot(0, &form, [&] {
+            tintaro::PickForCaller(form, command.form, [&](std::optional<std::string> text) {
+                form.close(); // writes the settings
+                if (text) {
+                    std::fputs(text->c_str(), stdout);
+                    std::fputc('\n', stdout);
+                    std::fflush(stdout);
+                }
+                picked = text ? 0 : 1;
+            });
+        });
+    const int status = QApplication::exec();
+    // A --pick window closed before the end of its session printed nothing.
+    return pick ? picked.value_or(1) : status;
 }

@@ -57,6 +57,11 @@ comment=$(entry Comment)
 comment_fr=$(entry 'Comment\[fr\]')
 [ -n "$comment" ] && [ -n "$comment_fr" ] && [ "$comment" != "$comment_fr" ] ||
     fail "the desktop entry needs an English and a different French comment"
+# The action a desktop shortcut can be bound to: a pick at once.
+[ "$(entry Actions)" = "pick;" ] || fail "the desktop entry offers no pick action"
+action() { sed -n '/^\[Desktop Action pick\]/,/^\[/p' "$desktop" | grep -m1 "^$1=" | cut -d= -f2- || true; }
+[ "$(action Exec)" = "tintaro --pick" ] || fail "the pick action runs '$(action Exec)'"
+[ "$(action 'Name\[fr\]')" = "Choisir une couleur" ] || fail "the pick action's French name"
 
 # The AppStream component names this entry, the program and this release.
 xml() { xmllint --xpath "$1" "$metainfo" 2>/dev/null || true; }

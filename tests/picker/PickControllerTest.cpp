@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -254,3 +255,52 @@ TEST_F(PickControllerTest, TheCapturesAnswersEndOrInformTheSession) {
 }
 
 } // namespace
+
+// Whoever started the session (a command line) learns once how it ended, after everything the
+// end asked of the host: whether the colour reached was kept.
+TEST_F(PickControllerTest, TheEndSaysWhetherTheColourWasKept) {
+    std::vector<std::string> ends;
+    QObject::connect(&m_pick, &PickController::ended, [&](bool kept) {
+        ends.push_back(kept ? "kept " + Hex(m_host.main) : "dropped " + Hex(m_host.main));
+        if (!m_host.calls.empty())
+            ends.back() += " after " + m_host.calls.back();
+    });
+    const std::string sampled = Hex(At(50, 60));
+    struct Case {
+        const char* how;
+        std::function<void()> act;
+        std::vector<std::string> ends;
+    };
+    const Case cases[] = {
+        {"Return", [&] { m_keys->press(PickKey::Return); }, {"kept " + sampled + " after ended"}},
+        {"Backspace",
+         [&] { m_keys->press(PickKey::Backspace); },
+         {"kept " + sampled + " after store " + sampled}},
+        {"Escape",
+         [&] { m_keys->press(PickKey::Escape); },
+         {"dropped " + Hex(Before) + " after main " + Hex(Before)}},
+        {"the button again", [&] { m_pick.toggle(); }, {"dropped " + Hex(Before) + " after ended"}},
+        {"a failure",
+         [&] { m_keys->fail(QStringLiteral("refusé")); },
+         {"dropped " + Hex(Before) + " after message refusé"}},
+        {"the desktop's picker",
+         [&] { m_keys->answerColour(0xFFABCDEF); },
+         {"kept FFABCDEF after ended"}},
+        // The other keys go on with the session.
+        {"²", [&] { m_keys->press(PickKey::TwoSuperior); }, {}},
+        {"Tab", [&] { m_keys->press(PickKey::Tab); }, {}},
+        {"Space", [&] { m_keys->press(PickKey::Space); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        if (m_pick.running())
+            m_pick.toggle();
+        m_host.main = Before;
+        StartAndSample();
+        ends.clear();
+        c.act();
+        m_pick.tick();
+        EXPECT_EQ(ends, c.ends);
+        EXPECT_EQ(m_pick.running(), c.ends.empty());
+    }
+}

@@ -1,0 +1,180 @@
+#include "core/CommandLine.h"
+
+#include "core/BuildInfo.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tintaro {
+
+namespace {
+
+constexpr std::size_t ShownLimit = 40; // characters of an argument shown in an error
+
+// Qt reads these itself (QGuiApplication, QApplication): with a value, or alone.
+constexpr std::array<std::string_view, 15> QtWithValue = {
+    "-platform",    "-platformpluginpath", "-platformtheme", "-plugin",  "-qwindowgeometry",
+    "-qwindowicon", "-qwindowtitle",       "-session",       "-display", "-geometry",
+    "-style",       "-stylesheet",         "-name",          "-title",   "-visual"};
+constexpr std::array<std::string_view, 5> QtAlone = {"-reverse", "-widgetcount", "-nograb",
+                                                     "-dograb", "-sync"};
+
+bool In(std::string_view arg, const auto& table) {
+    return std::find(table.begin(), table.end(), arg) != table.end();
+}
+
+// An argument as it can be shown on a terminal: control bytes as "?", at most ShownLimit
+// bytes (never cutting a UTF-8 sequence), "…" when cut.
+std::string Shown(std::string_view arg) {
+    std::string out;
+    std::size_t i = 0;
+    for (; i < arg.size() && i < ShownLimit; ++i) {
+        const auto c = static_cast<unsigned char>(arg[i]);
+        out += (c < 0x20 || c == 0x7F) ? '?' : char(c);
+    }
+    if (i < arg.size()) {
+        // Drops a last sequence the cut left incomplete.
+        std::size_t lead = out.size();
+        while (lead > 0 && (static_cast<unsigned char>(out[lead - 1]) & 0xC0) == 0x80)
+            --lead;
+        if (lead > 0) {
+            const auto c = static_cast<unsigned char>(out[lead - 1]);
+            const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+            if (out.size() - (lead - 1) < length)
+                out.resize(lead - 1);
+        }
+        out += "…";
+    }
+    return out;
+}
+
+std::optional<CopyForm> FormNamed(std::string_view name) {
+    if (name == "rgb")
+        return CopyForm::Rgb;
+    if (name == "hex")
+        return CopyForm::RgbHex;
+    if (name == "hsl")
+        return CopyForm::Hsl;
+    return std::nullopt;
+}
+
+std::string_view FormName(CopyForm form) {
+    switch (form) {
+    case CopyForm::Rgb:
+        return "rgb";
+    case CopyForm::Hsl:
+        return "hsl";
+    case CopyForm::RgbHex:
+        break;
+    }
+    return "hex";
+}
+
+CommandLine Error(std::string text) {
+    CommandLine c;
+    c.action = CommandLine::Action::Error;
+    c.error = "Tintaro : " + std::move(text);
+    return c;
+}
+
+} // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
+    bool pick = false, help = false, version = false;
+    std::optional<CopyForm> form;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--pick") {
+            pick = true;
+        } else if (arg == "--help" || arg == "-h") {
+            help = true;
+        } else if (arg == "--version") {
+            version = true;
+        } else if (arg == "--format" || arg.starts_with("--format=")) {
+            std::string_view value;
+            if (arg == "--format") {
+                if (i + 1 == args.size())
+                    return Error("il manque la forme après --format (rgb, hex ou hsl).");
+                value = args[++i];
+            } else {
+                value = arg.substr(9);
+            }
+            form = FormNamed(value);
+            if (!form)
+                return Error("forme inconnue « " + Shown(value) +
+                             " » pour --format (rgb, hex ou hsl).");
+        } else if (In(arg, QtWithValue)) {
+            ++i; // Qt's, with its value
+        } else if (In(arg, QtAlone)) {
+            // Qt's
+        } else if (arg.starts_with("-")) {
+            return Error("option inconnue « " + Shown(arg) + " ».");
+        } else {
+            return Error("argument inattendu « " + Shown(arg) + " ».");
+        }
+    }
+    CommandLine c;
+    if (help) {
+        c.action = CommandLine::Action::Help;
+        return c;
+    }
+    if (version) {
+        c.action = CommandLine::Action::Version;
+        return c;
+    }
+    if (form && !pick)
+        return Error("--format ne s'emploie qu'avec --pick.");
+    if (pick)
+        c.action = CommandLine::Action::Pick;
+    c.form = form.value_or(CopyForm::RgbHex);
+    return c;
+}
+
+std::string UsageText() {
+    return "Utilisation : tintaro [--pick [--format rgb|hex|hsl]] [--help] [--version]\n";
+}
+
+std::string HelpText() {
+    return UsageText() +
+           "\n"
+           "Tintaro choisit une couleur à l'écran, la règle et la garde dans une palette.\n"
+           "\n"
+           "  --pick             montre la fenêtre et commence aussitôt à choisir une couleur ;\n"
+           "                     Entrée ou Retour arrière la garde et l'écrit sur la sortie\n"
+           "                     standard (état 0), Échap abandonne sans rien écrire (état 1)\n"
+           "  --format FORME     la forme de la couleur écrite, comme « Copier » la copie :\n"
+           "                     rgb, hex (RGB Hexa, par défaut) ou hsl\n"
+           "  -h, --help         affiche cette aide et quitte\n"
+           "  --version          affiche la version et quitte\n"
+           "\n"
+           "Un seul Tintaro tourne par fichier de réglages : un second lancement le ramène\n"
+           "au premier plan (et, avec --pick, y commence le choix).\n";
+}
+
+std::string VersionText() {
+    return std::string("Tintaro ") + build::Version + " (" + build::ReleaseDate + ")\n";
+}
+
+std::string RequestText(const CommandLine& request) {
+    if (request.action == CommandLine::Action::Pick)
+        return "pick " + std::string(FormName(request.form)) + "\n";
+    return "show\n";
+}
+
+std::optional<CommandLine> ParseRequest(std::string_view line) {
+    if (line.ends_with('\n'))
+        line.remove_suffix(1);
+    CommandLine c;
+    if (line == "show")
+        return c;
+    if (!line.starts_with("pick "))
+        return std::nullopt;
+    const std::optional<CopyForm> form = FormNamed(line.substr(5));
+    if (!form)
+        return std::nullopt;
+    c.action = CommandLine::Action::Pick;
+    c.form = *form;
+    return c;
+}
+
+} // namespace tintaro

@@ -1,0 +1,45 @@
+#pragma once
+// What the user asked for on the command line, and the request a second start hands to the
+// running Tintaro. Pure functions: the texts are UTF-8 and end with a newline.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tintaro {
+
+// The copy forms a picked colour can be printed in, as the palette menu's "Copier" items.
+enum class CopyForm { Rgb, RgbHex, Hsl };
+
+struct CommandLine {
+    enum class Action {
+        Show,    // the window, as a plain start
+        Pick,    // the window, and a pick session at once; the colour kept is printed
+        Help,    // the help text on standard output
+        Version, // the version on standard output
+        Error,   // error, then the usage, on standard error; status 2
+    };
+    Action action = Action::Show;
+    CopyForm form = CopyForm::RgbHex;
+    std::string error; // for Error: one line, without the newline
+
+    bool operator==(const CommandLine&) const = default;
+};
+
+// The arguments after the program's name. Qt's own options (-platform xcb, -session id, ...)
+// are left for Qt and skipped here; anything else unknown is an error. A text from the command
+// line shown in an error has its control characters replaced and is cut short.
+CommandLine ParseCommandLine(const std::vector<std::string_view>& args);
+
+// The usage line, the help text and the version text.
+std::string UsageText();
+std::string HelpText();
+std::string VersionText();
+
+// A Show or Pick request as one line for the running Tintaro ("show\n", "pick hex\n"), and
+// back. Anything else read (another action, a longer text, an unknown form) is nullopt.
+std::string RequestText(const CommandLine& request);
+std::optional<CommandLine> ParseRequest(std::string_view line);
+
+} // namespace tintaro

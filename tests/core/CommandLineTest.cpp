@@ -1,0 +1,108 @@
+#include "core/CommandLine.h"
+#include "core/BuildInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace tintaro;
+using Action = CommandLine::Action;
+
+namespace {
+
+CommandLine Parse(const std::vector<std::string>& args) {
+    return ParseCommandLine(std::vector<std::string_view>(args.begin(), args.end()));
+}
+
+} // namespace
+
+TEST(CommandLine, ActionsAndForms) {
+    struct Case {
+        std::vector<std::string> args;
+        Action action;
+        CopyForm form;
+    } cases[] = {
+        {{}, Action::Show, CopyForm::RgbHex},
+        {{"--pick"}, Action::Pick, CopyForm::RgbHex},
+        {{"--pick", "--format", "rgb"}, Action::Pick, CopyForm::Rgb},
+        {{"--format", "hsl", "--pick"}, Action::Pick, CopyForm::Hsl},
+        {{"--pick", "--format=hex"}, Action::Pick, CopyForm::RgbHex},
+        {{"--pick", "--format=rgb", "--format=hsl"}, Action::Pick, CopyForm::Hsl},
+        {{"--help"}, Action::Help, CopyForm::RgbHex},
+        {{"-h", "--pick"}, Action::Help, CopyForm::RgbHex},
+        {{"--version"}, Action::Version, CopyForm::RgbHex},
+        {{"--version", "--help"}, Action::Help, CopyForm::RgbHex},
+        // Qt's own options are Qt's: skipped with their values.
+        {{"-session", "1234abcd", "--pick"}, Action::Pick, CopyForm::RgbHex},
+        {{"-platform", "xcb", "-reverse"}, Action::Show, CopyForm::RgbHex},
+    };
+    for (const Case& c : cases) {
+        const CommandLine got = Parse(c.args);
+        EXPECT_EQ(got.action, c.action) << got.error;
+        if (c.action == Action::Pick) {
+            EXPECT_EQ(got.form, c.form);
+        }
+        EXPECT_TRUE(got.error.empty());
+    }
+}
+
+TEST(CommandLine, ErrorsAreOneFrenchLine) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"--pik"}, "Tintaro : option inconnue « --pik »."},
+        {{"--pick", "-x"}, "Tintaro : option inconnue « -x »."},
+        {{"--help", "--nope"}, "Tintaro : option inconnue « --nope »."}, // even with --help
+        {{"fichier.png"}, "Tintaro : argument inattendu « fichier.png »."},
+        {{"--pick", "--format"}, "Tintaro : il manque la forme après --format (rgb, hex ou hsl)."},
+        {{"--pick", "--format", "RGB"},
+         "Tintaro : forme inconnue « RGB » pour --format (rgb, hex ou hsl)."},
+        {{"--pick", "--format="}, "Tintaro : forme inconnue «  » pour --format (rgb, hex ou hsl)."},
+        {{"--format", "hex"}, "Tintaro : --format ne s'emploie qu'avec --pick."},
+        // What comes from outside never reaches the terminal as control characters, nor at
+        // any length, nor as a cut UTF-8 sequence.
+        {{"--\x1b]0;titre\x07"}, "Tintaro : option inconnue « --?]0;titre? »."},
+        {{"--aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaé"},
+         "Tintaro : option inconnue « --aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa… »."},
+        {{"--aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaéz"},
+         "Tintaro : option inconnue « --aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaé… »."},
+    };
+    for (const Case& c : cases) {
+        const CommandLine got = Parse(c.args);
+        EXPECT_EQ(got.action, Action::Error) << c.error;
+        EXPECT_EQ(got.error, c.error);
+        EXPECT_EQ(got.error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(CommandLine, TextsAreFrenchAndNameTheVersion) {
+    EXPECT_TRUE(UsageText().starts_with("Utilisation : tintaro "));
+    EXPECT_EQ(UsageText().back(), '\n');
+    EXPECT_EQ(UsageText().find('\n'), UsageText().size() - 1);
+    EXPECT_TRUE(HelpText().starts_with(UsageText()));
+    for (const char* option : {"--pick", "--format", "--help", "--version", "rgb", "hsl"})
+        EXPECT_NE(HelpText().find(option), std::string::npos) << option;
+    const std::string version = VersionText();
+    EXPECT_TRUE(version.starts_with("Tintaro ")) << version;
+    EXPECT_NE(version.find(build::Version), std::string::npos) << version;
+    EXPECT_NE(version.find(build::ReleaseDate), std::string::npos) << version;
+    EXPECT_EQ(version.find('\n'), version.size() - 1);
+}
+
+TEST(CommandLine, RequestsRoundTripAndStrangersAreRefused) {
+    for (const CommandLine& c : {Parse({}), Parse({"--pick"}), Parse({"--pick", "--format=rgb"}),
+                                 Parse({"--pick", "--format=hsl"})}) {
+        const auto back = ParseRequest(RequestText(c));
+        ASSERT_TRUE(back.has_value()) << RequestText(c);
+        EXPECT_EQ(back->action, c.action);
+        if (c.action == Action::Pick) {
+            EXPECT_EQ(back->form, c.form);
+        }
+    }
+    EXPECT_EQ(RequestText(Parse({"--pick", "--format", "rgb"})), "pick rgb\n");
+    for (std::string_view line : {"", "\n", "help\n", "pick\n", "pick \n", "pick HEX\n",
+                                  "pick hex extra\n", "show now\n", "show\n\n", "pick hex\r\n"})
+        EXPECT_FALSE(ParseRequest(line).has_value()) << line;
+}

@@ -7,17 +7,17 @@ namespace tintaro {
 
 namespace {
 
-bool isBlank(char c) {
+bool isPaletteBlank(char c) {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f';
 }
-bool isAsciiDigit(char c) {
+bool isPaletteDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
 std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && isBlank(s.front()))
+    while (!s.empty() && isPaletteBlank(s.front()))
         s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
+    while (!s.empty() && isPaletteBlank(s.back()))
         s.remove_suffix(1);
     return s;
 }
@@ -55,21 +55,21 @@ Parsed parseColor(std::string_view Line, TAlphaColor& Out) {
     bool outOfRange = false;
     std::size_t i = 0;
     for (unsigned& channel : channels) {
-        while (i < Line.size() && isBlank(Line[i]))
+        while (i < Line.size() && isPaletteBlank(Line[i]))
             ++i;
         bool negative = false;
         if (i < Line.size() && (Line[i] == '-' || Line[i] == '+')) {
             negative = Line[i] == '-';
             ++i;
         }
-        if (i >= Line.size() || !isAsciiDigit(Line[i]))
+        if (i >= Line.size() || !isPaletteDigit(Line[i]))
             return Parsed::Malformed;
         unsigned value = 0;
-        while (i < Line.size() && isAsciiDigit(Line[i])) {
+        while (i < Line.size() && isPaletteDigit(Line[i])) {
             value = std::min(value * 10 + unsigned(Line[i] - '0'), 1000u);
             ++i;
         }
-        if (i < Line.size() && !isBlank(Line[i]))
+        if (i < Line.size() && !isPaletteBlank(Line[i]))
             return Parsed::Malformed;
         if (value > 255 || (negative && value != 0))
             outOfRange = true;

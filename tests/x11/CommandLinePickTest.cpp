@@ -68,7 +68,6 @@ protected:
     QProcessEnvironment m_env;
 };
 
-} // namespace
 
 TEST_F(CommandLinePick, ReturnPrintsTheColourInEachForm) {
     struct Case {
@@ -139,3 +138,5 @@ TEST_F(CommandLinePick, ASecondStartHandsItsPickToTheFirst) {
     EXPECT_EQ(next->exitCode(), 1);
     EXPECT_TRUE(next->readAllStandardError().isEmpty());
 }
+
+} // namespace

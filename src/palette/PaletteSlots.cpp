@@ -16,6 +16,7 @@ void TTintaroMain::drawPalette() {
     const PaletteState& palette = m_state.palette;
     for (int n = 1; n <= 9; ++n)
         Palette[n]->setColor(palette.colors[std::size_t(n - 1)]);
+    nameSlots();
     SetPaletteNum(MainColorSlot(m_state));
     rPaletteNum2->setNumber(palette.mixerSlot);
     rMainColor->setGradientStart(m_state.main.color);

@@ -3,6 +3,7 @@
 #include "core/Color.h"
 #include "widgets/ControlLook.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -59,6 +60,8 @@ void ArrowSpinBox::setValue(double v) {
     }
     m_value = static_cast<int>(whole);
     update();
+    QAccessibleValueChangeEvent changed(this, m_value);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void ArrowSpinBox::setMaximum(int max) {

@@ -29,6 +29,10 @@ public:
     // A maximum below 0 counts as 0. A value above the new maximum is lowered to it, silently.
     void setMaximum(int max);
 
+    // The user's steps, as an assistive technology presses an arrow: stepped() when the value
+    // changed.
+    void stepBy(int steps);
+
     // How long a held button waits before repeating, then between repeats (milliseconds).
     void setAutoRepeatDelays(int initialMs, int intervalMs);
 
@@ -56,7 +60,6 @@ private:
 
     QRectF buttonRect(Button b) const;
     Button buttonAt(QPointF pos) const;
-    void stepBy(int steps);
     void setHovered(Button b);
     void repeat();
     void stopRepeat();

@@ -3,6 +3,7 @@
 #include "core/Color.h"
 #include "widgets/ControlLook.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -87,6 +88,8 @@ void TrackBar::setValue(double v) {
     }
     m_value = next;
     update();
+    QAccessibleValueChangeEvent changed(this, reportedValue());
+    QAccessible::updateAccessibility(&changed);
 }
 
 void TrackBar::moveTo(double v) {

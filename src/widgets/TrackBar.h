@@ -40,6 +40,21 @@ public:
     // limits it to the range; NaN is ignored. Reports nothing: the program's own value.
     void setValue(double v);
 
+    // The user's move, as an assistive technology makes it: setValue, then moved() when the
+    // value changed.
+    void moveTo(double v);
+
+    // What assistive technologies are told the value is: the value itself, or counted from
+    // the other end of the range (minimum + maximum - value) when reversed. Moves and value
+    // changes are announced in the same terms.
+    double reportedValue() const { return m_reversed ? m_min + m_max - m_value : m_value; }
+    bool reportedReversed() const { return m_reversed; }
+    void setReportedReversed(bool reversed) { m_reversed = reversed; }
+
+    // The unit said after the value to assistive technologies (" degrés"); none by default.
+    QString valueUnit() const { return m_unit; }
+    void setValueUnit(const QString& unit) { m_unit = unit; }
+
     bool turned() const { return m_turned; }
     // Turned by 180 degrees: the minimum sits at the bottom and the track is drawn upside down.
     void setTurned(bool turned);
@@ -70,8 +85,6 @@ private:
     double thumbCentreY() const;
     // Moves the thumb by a number of steps, downwards on screen for a positive count.
     void stepOnScreen(int steps);
-    // The user's move: setValue, then moved() when the value changed.
-    void moveTo(double v);
     void paintTrack(QPainter& p, const QRectF& track) const;
 
     Kind m_kind;
@@ -83,6 +96,8 @@ private:
     bool m_dragging = false;
     double m_grabOffset = 0.0;
     int m_wheelRest = 0;
+    QString m_unit;
+    bool m_reversed = false;
 };
 
 } // namespace tintaro

@@ -80,6 +80,7 @@ void TTintaroMain::BuildControls() {
     crInfo->setAttribute(Qt::WA_TransparentForMouseEvents);
     crInfo->hide();
     slResize->place(crInfo, QRectF(200, 50, 110, 50));
+    nameControls();
 }
 
 void TTintaroMain::BuildFrame() {

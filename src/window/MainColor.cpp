@@ -63,6 +63,7 @@ void TTintaroMain::showMainColor() {
         spins[i]->setMaximum(v.spinMax[i]);
         spins[i]->setValue(v.spins[i]);
     }
+    nameModeControls();
 }
 
 void TTintaroMain::RefreshFromMainColor() {

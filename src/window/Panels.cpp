@@ -206,6 +206,8 @@ void TTintaroMain::buildOptionsPanel() {
             auto [control, text] = fields[r][c];
             auto* ed = new ColorEdit(grid);
             ed->setFont(plain);
+            ed->setAccessibleName(QString::fromUtf8(rows[r].first) + QLatin1Char(' ') +
+                                  QString::fromLatin1(headers[c].first));
             ed->setMaxLength(int(OptionTextLimit(o, *text)));
             ed->setContextMenuPolicy(Qt::DefaultContextMenu);
             pasteThroughReader(ed);
@@ -249,6 +251,9 @@ void TTintaroMain::buildOptionsPanel() {
     check(optHSLUnits, QStringLiteral("Unités"), QRectF(239, 157, 68, 19), &o.hslUnits);
     for (QCheckBox* box : {optRGBZeros, optRGBHZeros, optHSLZeros})
         new Glow(box);
+    optRGBZeros->setAccessibleName(QStringLiteral("Avec zéros RGB"));
+    optRGBHZeros->setAccessibleName(QStringLiteral("Avec zéros RGB Hexa"));
+    optHSLZeros->setAccessibleName(QStringLiteral("Avec zéros HSL"));
 
     // Backslash and letter as typed in the fields, not control characters.
     loptHelp = plainLabel(QStringLiteral("\\t : tabulation,  \\r : retour ligne"), grid, small);

@@ -326,6 +326,11 @@ private:
     void showPaletteOutcome(const tintaro::PaletteOutcome& Outcome);
     // Slot 1..9 takes Color, in the state and on its button.
     void setSlotColor(int Slot, tintaro::TAlphaColor Color);
+    // The controls' names for a screen reader: all of them once built, then those that follow
+    // the mode (RGB or HSL) and the slots' colours as they are drawn.
+    void nameControls();
+    void nameModeControls();
+    void nameSlots();
     // The outside world's parts the window calls (Outside); empty ones are the system's.
     std::function<void()> beep;
     std::function<void(const QUrl&)> openUrl;

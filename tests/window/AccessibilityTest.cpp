@@ -1,0 +1,189 @@
+// The window as a screen reader sees it: every control named in French with its role, the
+// sliders and spin boxes holding the main colour's values, the slots named by their colour,
+// and the changes of the main colour announced.
+#include "FormData.h"
+#include "TestForm.h"
+#include "UserInput.h"
+#include "support/AccessibleEvents.h"
+
+#include "widgets/ArrowSpinBox.h"
+#include "widgets/ColorButton.h"
+#include "widgets/ColorEdit.h"
+#include "widgets/CornerButton.h"
+#include "widgets/Shape.h"
+#include "widgets/TitleBarButton.h"
+#include "widgets/TrackBar.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+
+#include <vector>
+
+using namespace tintaro;
+using namespace tintaro::test;
+
+namespace {
+
+class AccessibleForm : public FormTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(AccessibleEvents::available()); }
+
+private:
+    AccessibleEvents m_events;
+};
+
+QAccessibleInterface* Iface(QObject* o) {
+    return QAccessible::queryAccessibleInterface(o);
+}
+
+// Every interface under root that is shown, depth first.
+void Walk(QAccessibleInterface* root, std::vector<QAccessibleInterface*>& out) {
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface* c = root->child(i);
+        if (!c || c->state().invisible)
+            continue;
+        out.push_back(c);
+        Walk(c, out);
+    }
+}
+
+double Value(QObject* o) {
+    return Iface(o)->valueInterface()->currentValue().toDouble();
+}
+
+// The shown controls a user acts on; each must have a name.
+int CountNamedControls(TTintaroMain& f) {
+    std::vector<QAccessibleInterface*> shown;
+    Walk(Iface(&f), shown);
+    int controls = 0;
+    for (QAccessibleInterface* i : shown) {
+        switch (i->role()) {
+        case QAccessible::Button:
+        case QAccessible::Slider:
+        case QAccessible::SpinBox:
+        case QAccessible::EditableText:
+        case QAccessible::CheckBox:
+        case QAccessible::RadioButton:
+            ++controls;
+            EXPECT_FALSE(i->text(QAccessible::Name).trimmed().isEmpty())
+                << "role " << i->role() << " object "
+                << (i->object() ? i->object()->metaObject()->className() : "(arrow)");
+            break;
+        default:
+            break;
+        }
+    }
+    return controls;
+}
+
+} // namespace
+
+TEST_F(AccessibleForm, EveryControlHasAFrenchNameAndItsRole) {
+    TTintaroMain& f = open();
+    // 3 title-bar buttons, 3 corner buttons, 9 slots, 3 sliders, 3 spin boxes and their 6
+    // arrows, 2 fields.
+    EXPECT_EQ(CountNamedControls(f), 29);
+
+    struct Expected {
+        QWidget* control;
+        QAccessible::Role role;
+        const char* name;
+    };
+    const Expected expected[] = {
+        {f.tbRed, QAccessible::Slider, "Rouge"},
+        {f.tbGreen, QAccessible::Slider, "Vert"},
+        {f.tbBlue, QAccessible::Slider, "Bleu"},
+        {f.sbRedHue, QAccessible::SpinBox, "Rouge"},
+        {f.sbBlueLightness, QAccessible::SpinBox, "Bleu"},
+        {f.edHex, QAccessible::EditableText, "Couleur en RGB Hexa"},
+        {f.edDec, QAccessible::EditableText, "Couleur en RGB"},
+        {f.rClose, QAccessible::Button, "Fermer"},
+        {f.rMinimize, QAccessible::Button, "Réduire"},
+        {f.rAbout, QAccessible::Button, "À propos de Tintaro"},
+        {f.cbPick, QAccessible::CheckBox, "Prendre une couleur à l'écran"},
+        {f.cbOptions, QAccessible::Button, "Options"},
+        {f.cbSwap, QAccessible::Button, "Passer en HSL"},
+        {f.Palette[1], QAccessible::Button, "Emplacement 1, vide"},
+    };
+    for (const Expected& e : expected) {
+        QAccessibleInterface* i = Iface(e.control);
+        ASSERT_NE(i, nullptr) << e.name;
+        EXPECT_EQ(i->role(), e.role) << e.name;
+        EXPECT_EQ(i->text(QAccessible::Name), QString::fromUtf8(e.name));
+    }
+    ASSERT_EQ(Iface(f.sbRedHue)->childCount(), 2);
+    EXPECT_EQ(Iface(f.sbRedHue)->child(0)->role(), QAccessible::Button);
+
+    // The options panel: twelve fields, five boxes, two sizes and its button besides.
+    f.cbOptions->click();
+    ASSERT_TRUE(f.pnOptions && f.pnOptions->isVisible());
+    EXPECT_EQ(CountNamedControls(f), 29 + 12 + 5 + 2 + 1);
+    EXPECT_EQ(Iface(f.optRGBHSep)->text(QAccessible::Name), QStringLiteral("Séparateurs RGB Hexa"));
+}
+
+TEST_F(AccessibleForm, SlidersFollowTheMainColourAndAnnounceIt) {
+    TTintaroMain& f = open();
+    typeText(f.edHex, QStringLiteral("12 34 56"));
+    QTest::keyClick(f.edHex, Qt::Key_Return);
+    ASSERT_EQ(f.mainColor(), 0xFF123456u);
+    AccessibleEvents::clear();
+    typeText(f.edHex, QStringLiteral("AB CD EF"));
+    QTest::keyClick(f.edHex, Qt::Key_Return);
+    ASSERT_EQ(f.mainColor(), 0xFFABCDEFu);
+
+    QAccessibleInterface* red = Iface(f.tbRed);
+    EXPECT_EQ(red->valueInterface()->currentValue().toDouble(), 171.0);
+    EXPECT_EQ(red->valueInterface()->minimumValue().toDouble(), 0.0);
+    EXPECT_EQ(red->valueInterface()->maximumValue().toDouble(), 255.0);
+    EXPECT_EQ(red->text(QAccessible::Value), QStringLiteral("171"));
+    EXPECT_EQ(Value(f.tbGreen), 205.0);
+    EXPECT_EQ(Value(f.tbBlue), 239.0);
+    EXPECT_EQ(Value(f.sbRedHue), 171.0);
+
+    // Announced once each, with the new value.
+    for (auto [control, value] : {std::pair<QObject*, double>{f.tbRed, 171},
+                                  {f.tbBlue, 239},
+                                  {f.sbRedHue, 171},
+                                  {f.sbBlueLightness, 239}}) {
+        EXPECT_EQ(AccessibleEvents::valuesOf(control), std::vector<double>{value})
+            << control->metaObject()->className();
+    }
+
+    // The same colour again announces nothing.
+    AccessibleEvents::clear();
+    typeText(f.edHex, QStringLiteral("ABCDEF"));
+    QTest::keyClick(f.edHex, Qt::Key_Return);
+    EXPECT_TRUE(AccessibleEvents::valuesOf(f.tbRed).empty());
+
+    // In HSL the sliders and spin boxes are the hue (degrees), saturation and lightness.
+    f.cbSwap->click();
+    QAccessibleInterface* hue = Iface(f.tbHue);
+    EXPECT_EQ(hue->text(QAccessible::Name), QStringLiteral("Teinte"));
+    EXPECT_EQ(hue->valueInterface()->maximumValue().toDouble(), 360.0);
+    EXPECT_EQ(hue->valueInterface()->currentValue().toDouble(), f.tbHue->value());
+    EXPECT_EQ(hue->text(QAccessible::Value),
+              QLocale(QLocale::French).toString(f.tbHue->value(), 'g', 12) +
+                  QStringLiteral(" degrés"));
+    EXPECT_EQ(Iface(f.sbRedHue)->text(QAccessible::Name), QStringLiteral("Teinte"));
+    EXPECT_EQ(Iface(f.sbBlueLightness)->text(QAccessible::Name), QStringLiteral("Luminosité"));
+    EXPECT_EQ(Iface(f.edDec)->text(QAccessible::Name), QStringLiteral("Couleur en HSL"));
+    EXPECT_EQ(Iface(f.cbSwap)->text(QAccessible::Name), QStringLiteral("Passer en RGB"));
+}
+
+TEST_F(AccessibleForm, SlotsAreNamedByTheirColour) {
+    writeSettings(Saved({0xFFABCDEF, 0xFF102030}));
+    TTintaroMain& f = open();
+    EXPECT_EQ(Iface(f.Palette[1])->text(QAccessible::Name),
+              QStringLiteral("Emplacement 1, AB CD EF"));
+    EXPECT_EQ(Iface(f.Palette[2])->text(QAccessible::Name),
+              QStringLiteral("Emplacement 2, 10 20 30"));
+    EXPECT_EQ(Iface(f.Palette[3])->text(QAccessible::Name), QStringLiteral("Emplacement 3, vide"));
+
+    f.AddToPalette(0xFF0A0B0C);
+    EXPECT_EQ(Iface(f.Palette[3])->text(QAccessible::Name),
+              QStringLiteral("Emplacement 3, 0A 0B 0C"));
+    f.mnEmptyClick();
+    for (int n = 1; n <= 9; ++n)
+        EXPECT_EQ(Iface(f.Palette[n])->text(QAccessible::Name),
+                  QStringLiteral("Emplacement %1, vide").arg(n));
+}

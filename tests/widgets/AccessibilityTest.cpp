@@ -38,7 +38,6 @@ QAccessibleInterface* Iface(QObject* o) {
     return i;
 }
 
-} // namespace
 
 TEST_F(Accessibility, TrackBarIsASliderWithItsValueAndRange) {
     TrackBar bar(TrackBar::Kind::Hue);
@@ -179,3 +178,5 @@ TEST_F(Accessibility, SwatchAndTitleBarButtonArePressedAsClicked) {
     c->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(clicked.count(), 1);
 }
+
+} // namespace

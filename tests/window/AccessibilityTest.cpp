@@ -76,7 +76,6 @@ int CountNamedControls(TTintaroMain& f) {
     return controls;
 }
 
-} // namespace
 
 TEST_F(AccessibleForm, EveryControlHasAFrenchNameAndItsRole) {
     TTintaroMain& f = open();
@@ -187,3 +186,5 @@ TEST_F(AccessibleForm, SlotsAreNamedByTheirColour) {
         EXPECT_EQ(Iface(f.Palette[n])->text(QAccessible::Name),
                   QStringLiteral("Emplacement %1, vide").arg(n));
 }
+
+} // namespace

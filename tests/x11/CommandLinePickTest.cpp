@@ -136,7 +136,8 @@ TEST_F(CommandLinePick, ASecondStartHandsItsPickToTheFirst) {
     press("Escape");
     ASSERT_TRUE(next->waitForFinished(10000));
     EXPECT_EQ(next->exitCode(), 1);
-    EXPECT_TRUE(next->readAllStandardError().isEmpty());
+    const QByteArray err = next->readAllStandardError();
+    EXPECT_TRUE(err.isEmpty()) << err.toStdString();
 }
 
 } // namespace

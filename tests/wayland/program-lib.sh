@@ -94,6 +94,8 @@ focus() { swaymsg "[app_id=\"$1\"] focus" >/dev/null; }
 # unless the caller set program_env (env's options and settings for it, e.g. QT_QPA_PLATFORM=xcb) and
 # program_shell (xwayland) before.
 program_env=() program_shell=xdg_shell
+# program_args: its command line, empty unless the caller sets it.
+program_args=()
 start_program() { # INI_TEXT
   run=$(mktemp -d "$work/run.XXXXXX")
   chmod 700 "$run"
@@ -106,7 +108,8 @@ start_program() { # INI_TEXT
   if [ -n "${LSAN_OPTIONS:-}" ]; then
     traced=(ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0")
   fi
-  env -u QT_QPA_PLATFORM "${program_env[@]}" "${traced[@]}" "$run/tintaro" 2>"$run/stderr" &
+  env -u QT_QPA_PLATFORM "${program_env[@]}" "${traced[@]}" "$run/tintaro" "${program_args[@]}" \
+    >"$run/stdout" 2>"$run/stderr" &
   pid=$!
   pids+=("$pid")
   if [ "$program_shell" = xwayland ]; then wait_window Tintaro; else wait_window org.tintaro.Tintaro; fi

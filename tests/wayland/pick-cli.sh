@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# `tintaro --pick` natively on headless sway (scripts/with-sway --wallpaper COORDS --mode
+# 1024x768): the session starts at once on the live overlay; Return prints the colour under the
+# pointer in the form asked for and exits 0; Escape prints nothing and exits 1.
+# Usage: pick-cli.sh TINTARO WL-DRIVE
+exe=$1 drive=$2
+source "$(dirname "$0")/program-lib.sh"
+P="100 650"
+read -r px py <<<"$P"
+
+ended() { # WANT_STATUS: waits for the program to end on its own, with that status
+  local status=0
+  wait "$pid" || status=$?
+  [ "$status" -eq "$1" ] || fail "--pick ended with status $status, not $1: $(cat "$run/stderr")"
+}
+
+# Each form: the copy text of the pixel under the pointer, and a newline.
+for c in "hex:#$(coord $px $py | sed -E 's/(..)(..)(..)/\1 \2 \3/')" \
+         "rgb:$((px & 255)),$((py & 255)),$((0x80 | (px >> 8) | ((py >> 8) << 3)))"; do
+  form=${c%%:*} want=${c#*:}
+  program_args=(--pick --format "$form")
+  start_program "[Colors]
+Main=ABCDEF"
+  check_outside_window "$P"
+  drive pointer $P sleep 350 key "$KEY_ENTER" sleep 300
+  ended 0
+  [ "$(cat "$run/stdout")" = "$want" ] || fail "--format $form printed '$(cat "$run/stdout")', not '$want'"
+  [ "$(setting Main)" = "$(coord $px $py)" ] || fail "--format $form: the settings hold $(setting Main)"
+  note "--pick --format $form: ok"
+done
+
+program_args=(--pick)
+start_program "[Colors]
+Main=ABCDEF"
+drive pointer $P sleep 350 key "$KEY_ESC" sleep 300
+ended 1
+[ ! -s "$run/stdout" ] || fail "Escape printed '$(cat "$run/stdout")'"
+note "--pick with Escape: nothing printed, status 1"
+echo "pick-cli: ok"

@@ -1,8 +1,24 @@
 #include "FakePortal.h"
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <QTest>
 
 namespace tintaro::test {
+
+QSize DesktopPixels() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return (QSizeF(s->virtualGeometry().size()) * s->devicePixelRatio()).toSize();
+}
+
+bool WriteShot(const QString& path) {
+    QImage shot(DesktopPixels(), QImage::Format_RGB32);
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            shot.setPixel(x, y, ShotColour(x, y));
+    return shot.save(path);
+}
 
 FakePortal::FakePortal(const QStringList& options) {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);

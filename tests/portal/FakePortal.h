@@ -2,10 +2,22 @@
 // The fake desktop portal (fake-portal.py) run for one test on the test's private session bus.
 
 #include <QProcess>
+#include <QRgb>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
 namespace tintaro::test {
+
+// The screenshot the tests hand the portal: each pixel's colour says where it is (up to
+// 2047 x 2047), and none is black.
+inline QRgb ShotColour(int x, int y) {
+    return qRgb(x & 0xFF, y & 0xFF, 0x80 | (x >> 8 & 7) << 3 | (y >> 8 & 7));
+}
+// The whole desktop as the portal gives it: every screen at its scale.
+QSize DesktopPixels();
+// Writes that screenshot, of the desktop's size, as a PNG at path.
+bool WriteShot(const QString& path);
 
 class FakePortal {
 public:

@@ -33,15 +33,8 @@ QT_END_NAMESPACE
 
 namespace {
 
-// Each pixel's colour says where it is: no two pixels of the picture alike.
 QRgb At(int x, int y) {
-    return qRgb(x & 0xFF, y & 0xFF, (x >> 8 & 0x0F) << 4 | (y >> 8 & 0x0F));
-}
-
-// The whole desktop as the portal would give it: every screen at its scale.
-QSize DesktopPixels() {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    return (QSizeF(s->virtualGeometry().size()) * s->devicePixelRatio()).toSize();
+    return tintaro::test::ShotColour(x, y);
 }
 
 class PortalCaptureTest : public ::testing::Test {
@@ -49,11 +42,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         m_png = m_dir.filePath(QStringLiteral("shot.png"));
-        QImage shot(DesktopPixels(), QImage::Format_RGB32);
-        for (int y = 0; y < shot.height(); ++y)
-            for (int x = 0; x < shot.width(); ++x)
-                shot.setPixel(x, y, At(x, y));
-        ASSERT_TRUE(shot.save(m_png));
+        ASSERT_TRUE(tintaro::test::WriteShot(m_png));
         m_capture.setTimeouts(3000, 3000);
         connect();
     }
@@ -104,7 +93,7 @@ TEST_F(PortalCaptureTest, FrozenShowsTheScreenshotWithItsExactPixels) {
     EXPECT_TRUE(fake.lines().contains(QStringLiteral("call Screenshot interactive=False")));
 
     ScreenSource& screen = *m_capture.screen();
-    const QSize size = DesktopPixels();
+    const QSize size = tintaro::test::DesktopPixels();
     EXPECT_EQ(screen.desktopSize(), size);
     EXPECT_EQ(m_capture.frozenWindowCount(), int(QGuiApplication::screens().size()));
     for (FrozenWindow* w : m_capture.frozenWindows()) {

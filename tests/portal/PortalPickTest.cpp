@@ -39,15 +39,8 @@ namespace {
 constexpr TAlphaColor Before = 0xFF123456; // the main colour before each session
 constexpr int PickLimitMs = 400;           // the one-shot picker's answer, shortened
 
-// Each pixel's colour says where it is (up to 2047 x 2047), and none is black.
 TAlphaColor At(int x, int y) {
-    return qRgb(x & 0xFF, y & 0xFF, 0x80 | (x >> 8 & 7) << 3 | (y >> 8 & 7));
-}
-
-// The whole desktop as the portal gives it: every screen at its scale.
-QSize DesktopPixels() {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    return (QSizeF(s->virtualGeometry().size()) * s->devicePixelRatio()).toSize();
+    return tintaro::test::ShotColour(x, y);
 }
 
 // The frozen windows on screen now, found as the user sees them: among the application's
@@ -81,11 +74,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         m_png = m_dir.filePath(QStringLiteral("shot.png"));
-        QImage shot(DesktopPixels(), QImage::Format_RGB32);
-        for (int y = 0; y < shot.height(); ++y)
-            for (int x = 0; x < shot.width(); ++x)
-                shot.setPixel(x, y, At(x, y));
-        ASSERT_TRUE(shot.save(m_png));
+        ASSERT_TRUE(tintaro::test::WriteShot(m_png));
     }
 
     // The window as a Wayland desktop without an overlay gives it: the first way gives nothing,

@@ -46,7 +46,7 @@ wait_pixel() { # X Y EXPECT
   return 1
 }
 # Sets the wallpaper to a colour or a PNG and waits until it shows.
-wallpaper() { # SPEC X Y EXPECT: SPEC is "#RRGGBB solid_color" or "FILE stretch"
+wallpaper() { # BG X Y EXPECT: BG is "#RRGGBB solid_color" or "FILE stretch"
   swaymsg output HEADLESS-1 bg $1 >/dev/null
   wait_pixel "$2" "$3" "$4" || fail "the wallpaper did not become $1"
 }

@@ -13,8 +13,53 @@
 
 #include <csignal>
 #include <memory>
+#include <set>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
+
+// Who writes a settings file, seen from outside: every save makes a temporary file named
+// ".tintaro.ini.tmpPID-N" beside it (PID the writer's process), then renames it over the file.
+class SettingsWrites {
+public:
+    explicit SettingsWrites(const QString& dir) : m_fd(::inotify_init1(IN_NONBLOCK)) {
+        if (m_fd >= 0)
+            ::inotify_add_watch(m_fd, QFile::encodeName(dir).constData(), IN_CREATE | IN_MOVED_TO);
+    }
+    ~SettingsWrites() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    SettingsWrites(const SettingsWrites&) = delete;
+    SettingsWrites& operator=(const SettingsWrites&) = delete;
+
+    bool watching() const { return m_fd >= 0; }
+
+    // Reads what happened so far: the writers' processes, and how many saves completed.
+    void read() {
+        alignas(inotify_event) char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0) {
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(p);
+                const QByteArray name(event->len ? event->name : "");
+                const QByteArray prefix(".tintaro.ini.tmp");
+                if ((event->mask & IN_CREATE) && name.startsWith(prefix))
+                    writers.insert(name.mid(prefix.size()).split('-').front().toLongLong());
+                if ((event->mask & IN_MOVED_TO) && name == "tintaro.ini")
+                    ++saves;
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+    }
+
+    std::set<qint64> writers;
+    int saves = 0;
+
+private:
+    int m_fd;
+};
 
 // A copy of the program in a folder of its own keeps its settings beside it; its sockets go to
 // a private runtime folder.
@@ -68,7 +113,6 @@ protected:
     QProcessEnvironment m_env;
 };
 
-
 TEST_F(CommandLinePick, ReturnPrintsTheColourInEachForm) {
     struct Case {
         QStringList args;
@@ -109,13 +153,15 @@ TEST_F(CommandLinePick, ASecondStartHandsItsPickToTheFirst) {
     ASSERT_TRUE(windowShows());
     QTest::qWait(1500); // the first's start-up save is done
 
+    SettingsWrites writes(m_dir.path());
+    ASSERT_TRUE(writes.watching());
     auto second =
         start({QStringLiteral("--pick"), QStringLiteral("--format"), QStringLiteral("rgb")});
     press("Return");
     ASSERT_TRUE(second->waitForFinished(10000));
     EXPECT_EQ(second->exitCode(), 0);
     EXPECT_EQ(second->readAllStandardOutput(), QByteArray("171,18,52\n"));
-    // The first one runs on, its settings holding the colour; the second never wrote them.
+    // The first one runs on, its settings holding the colour: it saved them before answering.
     EXPECT_EQ(first->state(), QProcess::Running);
     QFile file(settings());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -127,6 +173,11 @@ TEST_F(CommandLinePick, ASecondStartHandsItsPickToTheFirst) {
     EXPECT_EQ(third->exitCode(), 0);
     EXPECT_TRUE(third->readAllStandardOutput().isEmpty());
     EXPECT_EQ(first->state(), QProcess::Running);
+
+    // Every save since the second start was the first one's, whole; neither later start wrote.
+    writes.read();
+    EXPECT_GE(writes.saves, 1);
+    EXPECT_EQ(writes.writers, std::set<qint64>{first->processId()});
 
     // Killed, the first leaves its socket behind: the next start takes it over.
     ::kill(pid_t(first->processId()), SIGKILL);

@@ -102,18 +102,25 @@ void Callout::paintEvent(QPaintEvent*) {
     pen.setCapStyle(Qt::RoundCap);
     painter.strokePath(shape, pen);
 
-    // A line too wide for the body gets a smaller font rather than spilling out.
-    QFont textFont = font();
-    textFont.setPixelSize(TextSize);
-    qreal widest = 0;
-    for (const QString& line : m_text.split(QLatin1Char('\n')))
-        widest = std::max(widest, QFontMetricsF(textFont).horizontalAdvance(line));
-    if (widest > TextWidth - 2 * TextMargin)
-        textFont.setPixelSize(
-            std::max(MinTextSize, int(TextSize * (TextWidth - 2 * TextMargin) / widest)));
-    painter.setFont(textFont);
+    // A line too wide for the body gets a smaller font rather than spilling out; the other
+    // lines keep theirs. The lines keep the full font's spacing, centred as a block.
+    QFont full = font();
+    full.setPixelSize(TextSize);
+    const QFontMetricsF metrics(full);
+    const QStringList lines = m_text.split(QLatin1Char('\n'));
+    const qreal room = TextWidth - 2 * TextMargin;
+    const qreal step = metrics.lineSpacing();
+    qreal y = (height - (step * qreal(lines.size()) - metrics.leading())) / 2;
     painter.setPen(QColor::fromRgba(look::TextColor));
-    painter.drawText(QRectF(0, 0, TextWidth, height), Qt::AlignCenter, m_text);
+    for (const QString& line : lines) {
+        QFont lineFont = full;
+        const qreal wide = metrics.horizontalAdvance(line);
+        if (wide > room)
+            lineFont.setPixelSize(std::max(MinTextSize, int(TextSize * room / wide)));
+        painter.setFont(lineFont);
+        painter.drawText(QRectF(0, y, TextWidth, metrics.height()), Qt::AlignCenter, line);
+        y += step;
+    }
 }
 
 } // namespace tintaro

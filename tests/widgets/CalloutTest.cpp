@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using tintaro::Callout;
@@ -108,4 +109,27 @@ TEST(Callout, ShrinksALineTooWideForTheBody) {
         atEdges +=
             (probe::dark(image.pixel(2, y)) ? 1 : 0) + (probe::dark(image.pixel(94, y)) ? 1 : 0);
     EXPECT_EQ(atEdges, 0);
+}
+
+TEST(Callout, ShrinksOnlyTheLineTooWide) {
+    QWidget parent;
+    Callout bubble(&parent);
+    bubble.resize(110, 64);
+    // The ink's width on the rows of the top line.
+    const auto topLineWidth = [&](const QString& text) {
+        bubble.setText(text);
+        const QImage image = probe::render(bubble);
+        int left = image.width(), right = -1;
+        for (int y = 3; y < 17; ++y)
+            for (int x = 2; x < 95; ++x)
+                if (probe::dark(image.pixel(x, y))) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return right - left;
+    };
+    const QString colour = QStringLiteral("00 00 FF\n0, 0, 255\n240\u00B0 100% 50%\n");
+    const int beside = topLineWidth(colour + QStringLiteral("Contraste"));
+    EXPECT_GT(beside, 30);
+    EXPECT_EQ(topLineWidth(colour + QStringLiteral("Contraste 21,0:1 AAA wider still")), beside);
 }

@@ -5,9 +5,10 @@
 #include "core/AtomicFile.h"
 #include "core/GimpPalette.h"
 #include "core/PaletteRules.h"
+#include "window/FileDialogs.h"
 
+#include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 
 using namespace tintaro;
@@ -49,11 +50,22 @@ QByteArray readPaletteFile(const QString& Path, QString& Refusal) {
 }
 } // namespace
 
+QString TTintaroMain::askPaletteFile(FileUse Use, const QString& Title) {
+    const auto& answer = Use == FileUse::Save ? saveFileName : openFileName;
+    if (answer)
+        return answer(Title, paletteFilter());
+    // The home folder first, then the folder of the last palette file chosen.
+    if (m_paletteFolder.isEmpty())
+        m_paletteFolder = QDir::homePath();
+    const QString path =
+        AskFileName(this, Use, Title, paletteFilter(), m_paletteFolder, QStringLiteral("gpl"));
+    if (!path.isEmpty())
+        m_paletteFolder = QFileInfo(path).absolutePath();
+    return path;
+}
+
 void TTintaroMain::mnExportClick() {
-    const QString title = QStringLiteral("Exporter la palette");
-    const QString path = saveFileName
-                             ? saveFileName(title, paletteFilter())
-                             : QFileDialog::getSaveFileName(this, title, {}, paletteFilter());
+    const QString path = askPaletteFile(FileUse::Save, QStringLiteral("Exporter la palette"));
     if (path.isEmpty())
         return;
     const std::string text = GimpPaletteText(m_state.palette.colors, clipboardOptions());
@@ -64,10 +76,7 @@ void TTintaroMain::mnExportClick() {
 }
 
 void TTintaroMain::mnImportClick() {
-    const QString title = QStringLiteral("Importer une palette");
-    const QString path = openFileName
-                             ? openFileName(title, paletteFilter())
-                             : QFileDialog::getOpenFileName(this, title, {}, paletteFilter());
+    const QString path = askPaletteFile(FileUse::Open, QStringLiteral("Importer une palette"));
     if (path.isEmpty())
         return;
     QString refusal;

@@ -38,6 +38,7 @@ class ColorEdit;
 class CornerButton;
 class KeyCapture;
 struct PaletteOutcome;
+enum class FileUse;
 class PickController;
 class ScaledLayout;
 class ScreenSource;
@@ -264,6 +265,8 @@ public:
     void mnAddGradientClick();
     void mnExportClick();
     void mnImportClick();
+    // The file a palette is exported to or imported from, asked of the user; null if none.
+    QString askPaletteFile(tintaro::FileUse Use, const QString& Title);
     // Pos in the area's own coordinates, Width its current width (both in pixels).
     void rMainColorMouseMove(QPointF Pos, qreal Width);
     void rMainColorDblClick();
@@ -369,6 +372,7 @@ private:
     void BuildPaletteMenu();
     int m_menuSlot = 0; // the slot pmPalette was last opened on, 1..9; 0 before the first opening
     int m_infoSlot = 0; // the slot whose values the bubble shows, 1..9; 0 for none
+    QString m_paletteFolder; // where the palette file dialogs open
 
     // Options and About state (window/Panels).
     void BuildPanels();

@@ -3,6 +3,7 @@
 #include "platform/DisplayCheck.h"
 #include "platform/PlatformChoice.h"
 #include "widgets/Png.h"
+#include "window/QtTexts.h"
 #include "window/SingleInstance.h"
 #include "window/TintaroMain.h"
 
@@ -150,6 +151,7 @@ int main(int argc, char* argv[]) {
         return 1;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tintaro"));
+    tintaro::UseFrenchQtTexts(app);
     // Links the window to its menu entry (the application id + ".desktop").
     QGuiApplication::setDesktopFileName(QString::fromLatin1(tintaro::build::AppId));
     QIcon icon;

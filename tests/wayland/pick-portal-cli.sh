@@ -49,9 +49,13 @@ start_portal() { # FAKE-PORTAL OPTIONS...
   fail "the fake portal did not start: $(cat "$portal_log")"
 }
 stop_portal() {
+  [ -n "$portal_pid" ] || return 0
   kill -TERM "$portal_pid" 2>/dev/null || true
   wait "$portal_pid" 2>/dev/null || true
+  portal_pid=""
 }
+# Whatever the outcome, the portal ends as asked before the rest goes.
+trap 'stop_portal; cleanup_lib' EXIT
 portal_called() { grep -qx "call $1" "$portal_log"; }
 
 # The program with --pick and the given options, an X client that knows only DISPLAY.

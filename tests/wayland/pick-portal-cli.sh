@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# `tintaro --pick` through the desktop portal, on headless sway (scripts/with-sway --xwayland
+# --mode 1024x768): the program as an X client on the session's Xwayland, started without the
+# Wayland display's name, so no live overlay; the fake portal (tests/portal/fake-portal.py) on a
+# private session bus serves a screenshot that is not what the screen shows. Frozen: Return
+# prints the screenshot's colour under the pointer in the form asked for and exits 0; Escape
+# prints nothing and exits 1. Screenshot refused, the desktop's one-shot picker: its colour is
+# printed; cancelled, nothing and status 1.
+# Usage: pick-portal-cli.sh TINTARO WL-DRIVE
+set -euo pipefail
+# A session bus of its own, ended with the script whatever the outcome.
+if [ -z "${TINTARO_PRIVATE_BUS:-}" ]; then
+  if ! command -v dbus-run-session >/dev/null; then
+    echo "pick-portal-cli: dbus-run-session is missing (scripts/install-deps test): skipped" >&2
+    exit 77
+  fi
+  exec env TINTARO_PRIVATE_BUS=1 dbus-run-session -- bash "$0" "$@"
+fi
+exe=$1 drive=$2
+source "$(dirname "$0")/program-lib.sh"
+[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-sway --xwayland"
+# Debian's python3-dbus and python3-gi belong to the system's python3.
+python=""
+for p in /usr/bin/python3 python3; do
+  if "$p" -c 'import dbus, gi' 2>/dev/null; then python=$p; break; fi
+done
+if [ -z "$python" ]; then
+  echo "pick-portal-cli: python3-dbus or python3-gi missing (scripts/install-deps test): skipped" >&2
+  exit 77
+fi
+fake_portal="$(cd "$(dirname "$0")/../portal" && pwd)/fake-portal.py"
+
+# The screen shows one plain colour; the screenshot is the coordinate picture.
+wallpaper "#2A7FD4 solid_color" 512 384 2A7FD4
+shot="$work/shot.png"
+"$drive" coords-png 1024 768 "$shot"
+
+portal_pid=""
+start_portal() { # FAKE-PORTAL OPTIONS...
+  portal_log="$work/portal.log"
+  "$python" "$fake_portal" "$@" >"$portal_log" 2>&1 &
+  portal_pid=$!
+  pids+=("$portal_pid")
+  for _ in $(seq 200); do
+    grep -qx ready "$portal_log" && return 0
+    kill -0 "$portal_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  fail "the fake portal did not start: $(cat "$portal_log")"
+}
+stop_portal() {
+  [ -n "$portal_pid" ] || return 0
+  kill -TERM "$portal_pid" 2>/dev/null || true
+  wait "$portal_pid" 2>/dev/null || true
+  portal_pid=""
+}
+# Whatever the outcome, the portal ends as asked before the rest goes.
+trap 'stop_portal; cleanup_lib' EXIT
+portal_called() { grep -qx "call $1" "$portal_log"; }
+
+# The program with --pick and the given options, an X client that knows only DISPLAY.
+start_pick() { # OPTIONS...
+  run=$(mktemp -d "$work/run.XXXXXX")
+  chmod 700 "$run"
+  cp "$exe" "$run/tintaro"
+  ini="$run/tintaro.ini"
+  printf '[Colors]\nMain=ABCDEF\n' >"$ini"
+  local traced=()
+  if [ -n "${LSAN_OPTIONS:-}" ]; then
+    traced=(ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0")
+  fi
+  env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "${traced[@]}" \
+    "$run/tintaro" --pick "$@" >"$run/stdout" 2>"$run/stderr" &
+  pid=$!
+  pids+=("$pid")
+}
+# Waits for the frozen screenshot: an X window of the program covering the whole output.
+wait_frozen() {
+  for _ in $(seq $((200 * PACE))); do
+    if [ "$(swaymsg -t get_tree | jq '[.. | objects | select(.shell? == "xwayland" and
+          .window_properties?.class? == "Tintaro" and .rect.width == 1024 and
+          .rect.height == 768)] | length')" -gt 0 ]; then
+      sleep 0.3 # its first paint
+      return 0
+    fi
+    kill -0 "$pid" 2>/dev/null || fail "--pick ended before the screenshot showed: $(cat "$run/stderr")"
+    sleep 0.05
+  done
+  fail "no full-screen frozen window: $(cat "$run/stderr")"
+}
+ended() { # WANT_STATUS: waits for the program to end on its own, with that status
+  local status=0
+  for _ in $(seq $((200 * PACE))); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$pid" 2>/dev/null && fail "--pick did not end: $(cat "$run/stderr")"
+  wait "$pid" || status=$?
+  [ "$status" -eq "$1" ] || fail "--pick ended with status $status, not $1: $(cat "$run/stderr")"
+}
+
+P="300 500"
+read -r px py <<<"$P"
+start_portal --screenshot "png:$shot" --pick cancel
+# Each form: the screenshot's colour under the pointer, in the copy text, and a newline.
+for c in "hex:#$(coord $px $py | sed -E 's/(..)(..)(..)/\1 \2 \3/')" \
+         "rgb:$((px & 255)),$((py & 255)),$((0x80 | (px >> 8) | ((py >> 8) << 3)))"; do
+  form=${c%%:*} want=${c#*:}
+  start_pick --format "$form"
+  wait_frozen
+  drive pointer 100 100 sleep 200 pointer $P sleep 350 key "$KEY_ENTER" sleep 300
+  ended 0
+  [ "$(cat "$run/stdout")" = "$want" ] || fail "frozen, --format $form printed '$(cat "$run/stdout")', not '$want'"
+  [ "$(setting Main)" = "$(coord $px $py)" ] || fail "frozen, --format $form: the settings hold $(setting Main)"
+  note "frozen screenshot, --format $form: ok"
+done
+
+start_pick
+wait_frozen
+drive pointer $P sleep 350 key "$KEY_ESC" sleep 300
+ended 1
+[ ! -s "$run/stdout" ] || fail "frozen, Escape printed '$(cat "$run/stdout")'"
+[ "$(setting Main)" = ABCDEF ] || fail "frozen, Escape: the settings hold $(setting Main)"
+portal_called "PickColor" && fail "the frozen sessions asked for the one-shot picker"
+note "frozen screenshot, Escape: nothing printed, status 1"
+stop_portal
+
+# The screenshot refused: the desktop's own picker answers (0.2, 0.4, 0.6), i.e. 51, 102, 153.
+start_portal --screenshot refuse --pick color:0.2,0.4,0.6
+start_pick --format rgb
+ended 0
+[ "$(cat "$run/stdout")" = "51,102,153" ] || fail "one-shot printed '$(cat "$run/stdout")', not '51,102,153'"
+portal_called "PickColor" || fail "the one-shot picker was not asked"
+note "one-shot picker: its colour printed"
+stop_portal
+
+start_portal --screenshot refuse --pick cancel
+start_pick --format hex
+ended 1
+[ ! -s "$run/stdout" ] || fail "one-shot cancelled printed '$(cat "$run/stdout")'"
+portal_called "PickColor" || fail "the one-shot picker was not asked"
+note "one-shot picker cancelled: nothing printed, status 1"
+stop_portal
+echo "pick-portal-cli: ok"

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -41,6 +42,9 @@ void Answer(const QString& name, QString& shownFolder) {
 }
 
 QString Ask(FileUse use, const QString& folder, const QString& name, QString& shownFolder) {
+    // Qt's dialog keeps its history in the user's settings: here in a folder of the test's.
+    static QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     Answer(name, shownFolder);
     return AskFileName(nullptr, use, QStringLiteral("Exporter la palette"),
                        QStringLiteral("Palettes GIMP (*.gpl)"), folder, QStringLiteral("gpl"));

@@ -250,6 +250,10 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
     if (className == QLatin1String("tintaro::SizeGrip"))
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Grip);
+    // A window built on a plain widget (our frameless one) is a window, not a bare client
+    // area, so a screen reader says which window came to the front.
+    if (className == QLatin1String("QWidget") && static_cast<QWidget*>(object)->isWindow())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     return nullptr;
 }
 

@@ -192,6 +192,8 @@ def main():
     if len(named) != 1:
         fail(f"the application has {len(named)} windows named {APP!r}")
     window = named[0]
+    if window.get_role() != Atspi.Role.FRAME:
+        fail(f"the window is a {window.get_role_name()}, not a frame")
     if not showing(window):
         fail("the window is not showing")
     _, _, width, height = extents_of(window)

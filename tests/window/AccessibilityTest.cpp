@@ -76,7 +76,6 @@ int CountNamedControls(TTintaroMain& f) {
     return controls;
 }
 
-
 TEST_F(AccessibleForm, EveryControlHasAFrenchNameAndItsRole) {
     TTintaroMain& f = open();
     // 3 title-bar buttons, 3 corner buttons, 9 slots, 3 sliders, 3 spin boxes and their 6
@@ -89,6 +88,7 @@ TEST_F(AccessibleForm, EveryControlHasAFrenchNameAndItsRole) {
         const char* name;
     };
     const Expected expected[] = {
+        {&f, QAccessible::Window, "Tintaro"}, // a window, announced as one when it activates
         {f.tbRed, QAccessible::Slider, "Rouge"},
         {f.tbGreen, QAccessible::Slider, "Vert"},
         {f.tbBlue, QAccessible::Slider, "Bleu"},

@@ -8,12 +8,6 @@ source "$(dirname "$0")/program-lib.sh"
 P="100 650"
 read -r px py <<<"$P"
 
-ended() { # WANT_STATUS: waits for the program to end on its own, with that status
-  local status=0
-  wait "$pid" || status=$?
-  [ "$status" -eq "$1" ] || fail "--pick ended with status $status, not $1: $(cat "$run/stderr")"
-}
-
 # Each form: the copy text of the pixel under the pointer, and a newline.
 for c in "hex:#$(coord $px $py | sed -E 's/(..)(..)(..)/\1 \2 \3/')" \
          "rgb:$((px & 255)),$((py & 255)),$((0x80 | (px >> 8) | ((py >> 8) << 3)))"; do

@@ -59,20 +59,11 @@ trap 'stop_portal; cleanup_lib' EXIT
 portal_called() { grep -qx "call $1" "$portal_log"; }
 
 # The program with --pick and the given options, an X client that knows only DISPLAY.
+program_env=(-u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb)
 start_pick() { # OPTIONS...
-  run=$(mktemp -d "$work/run.XXXXXX")
-  chmod 700 "$run"
-  cp "$exe" "$run/tintaro"
-  ini="$run/tintaro.ini"
-  printf '[Colors]\nMain=ABCDEF\n' >"$ini"
-  local traced=()
-  if [ -n "${LSAN_OPTIONS:-}" ]; then
-    traced=(ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0")
-  fi
-  env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "${traced[@]}" \
-    "$run/tintaro" --pick "$@" >"$run/stdout" 2>"$run/stderr" &
-  pid=$!
-  pids+=("$pid")
+  program_args=(--pick "$@")
+  launch_program "[Colors]
+Main=ABCDEF"
 }
 # Waits for the frozen screenshot: an X window of the program covering the whole output.
 wait_frozen() {
@@ -88,17 +79,6 @@ wait_frozen() {
   done
   fail "no full-screen frozen window: $(cat "$run/stderr")"
 }
-ended() { # WANT_STATUS: waits for the program to end on its own, with that status
-  local status=0
-  for _ in $(seq $((200 * PACE))); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  kill -0 "$pid" 2>/dev/null && fail "--pick did not end: $(cat "$run/stderr")"
-  wait "$pid" || status=$?
-  [ "$status" -eq "$1" ] || fail "--pick ended with status $status, not $1: $(cat "$run/stderr")"
-}
-
 P="300 500"
 read -r px py <<<"$P"
 start_portal --screenshot "png:$shot" --pick cancel

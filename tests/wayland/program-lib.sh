@@ -96,7 +96,8 @@ focus() { swaymsg "[app_id=\"$1\"] focus" >/dev/null; }
 program_env=() program_shell=xdg_shell
 # program_args: its command line, empty unless the caller sets it.
 program_args=()
-start_program() { # INI_TEXT
+# Starts it without waiting for its window (launch_program) or waiting for it (start_program).
+launch_program() { # INI_TEXT
   run=$(mktemp -d "$work/run.XXXXXX")
   chmod 700 "$run"
   cp "$exe" "$run/tintaro"
@@ -112,6 +113,9 @@ start_program() { # INI_TEXT
     >"$run/stdout" 2>"$run/stderr" &
   pid=$!
   pids+=("$pid")
+}
+start_program() { # INI_TEXT
+  launch_program "$1"
   if [ "$program_shell" = xwayland ]; then wait_window Tintaro; else wait_window org.tintaro.Tintaro; fi
   [ "$win_shell" = "$program_shell" ] || fail "the program's window is $win_shell, not $program_shell"
   sleep 0.3 # its first paint
@@ -122,6 +126,17 @@ stop_program() {
   local status=0
   wait "$pid" || status=$?
   [ "$status" -eq 0 ] || fail "the program ended with status $status: $(cat "$run/stderr")"
+}
+# Waits, bounded, for it to end on its own (a --pick session ended), with that status.
+ended() { # WANT_STATUS
+  local status=0
+  for _ in $(seq $((200 * PACE))); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$pid" 2>/dev/null && fail "--pick did not end: $(cat "$run/stderr")"
+  wait "$pid" || status=$?
+  [ "$status" -eq "$1" ] || fail "--pick ended with status $status, not $1: $(cat "$run/stderr")"
 }
 setting() { sed -n "s/^$1=//p" "$ini" | head -1; }
 

@@ -1,5 +1,5 @@
 // Qt's own words in the window speak French: a colour field's menu, the palette file dialogs.
-#include "window/QtTexts.h"
+#include "app/QtTexts.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "window/QtTexts.h"
+#include "app/QtTexts.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -3,8 +3,8 @@
 #include "platform/DisplayCheck.h"
 #include "platform/PlatformChoice.h"
 #include "widgets/Png.h"
-#include "window/QtTexts.h"
-#include "window/SingleInstance.h"
+#include "app/QtTexts.h"
+#include "app/SingleInstance.h"
 #include "window/TintaroMain.h"
 
 #include <QApplication>

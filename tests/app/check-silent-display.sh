@@ -18,6 +18,7 @@ mkdir -m 700 "$work/run"
 # plant MODE ARGS...: starts a planted socket, waits until it listens, sets $planted to its line.
 plant() {
   local said="$work/planted.${#pids[@]}"
+  : >"$said"
   /usr/bin/python3 "$here/planted-socket.py" "$@" >"$said" &
   pids+=($!)
   for _ in $(seq 200); do

@@ -6,6 +6,10 @@ then runs until killed.
 planted-socket.py silent PATH        never says anything
 planted-socket.py answer PATH TEXT   reads one line from each caller, answers TEXT, hangs up
 planted-socket.py x11                silent, at a free X display number (abstract socket)
+planted-socket.py answer-as UID PATH TEXT
+                                     as answer, but listens as the user UID (binds as root first)
+planted-socket.py flood PATH N       opens up to N connections to PATH within 5 s and holds them
+                                     silent; prints how many it opened
 """
 import os
 import socket
@@ -22,6 +26,9 @@ def listen_at(address):
 
 def main():
     mode = sys.argv[1]
+    if mode == "flood":
+        flood(sys.argv[2], int(sys.argv[3]))
+        return
     if mode == "x11":
         for number in range(3000, 4000):
             try:
@@ -32,6 +39,15 @@ def main():
         else:
             sys.exit("no free X display number")
         print(number, flush=True)
+    elif mode == "answer-as":
+        uid = int(sys.argv[2])
+        server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        server.bind(sys.argv[3])
+        os.setresgid(uid, uid, uid)
+        os.setresuid(uid, uid, uid)
+        server.listen(64)  # the peer's credentials are the listener's
+        mode, sys.argv[3] = "answer", sys.argv[4]
+        print("ready", flush=True)
     else:
         server = listen_at(sys.argv[2])
         print("ready", flush=True)
@@ -41,6 +57,26 @@ def main():
         held.append(caller)
         if mode == "answer":
             threading.Thread(target=answer, args=(caller, sys.argv[3]), daemon=True).start()
+
+
+def flood(path, count):
+    import resource
+    import time
+    resource.setrlimit(resource.RLIMIT_NOFILE, (count + 64, count + 64))
+    held = []
+    deadline = time.monotonic() + 5
+    while len(held) < count and time.monotonic() < deadline:
+        caller = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        caller.setblocking(False)
+        try:
+            caller.connect(path)
+            held.append(caller)
+        except (BlockingIOError, InterruptedError):
+            caller.close()  # the queue is full: the server holds as many as it will
+            time.sleep(0.005)
+    print(len(held), flush=True)
+    while True:
+        time.sleep(60)
 
 
 def answer(caller, text):

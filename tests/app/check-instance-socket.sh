@@ -195,8 +195,12 @@ timeout -s KILL 20 "${their_tintaro[@]}" || status=$?
 unplant
 
 # 7. 1,100 silent connections against a 1,024-descriptor limit, and against 20 where even the
-# clients held at once run out of descriptors: the socket keeps serving.
-for limit in 1024 20; do
+# clients held at once run out of descriptors: the socket keeps serving. The sanitizers' runtime
+# needs descriptors of its own (it probes memory through a pipe) and reports falsely without
+# them: there, only the first.
+limits=(1024)
+[ -n "${LSAN_OPTIONS:-}" ] || limits+=(20)
+for limit in "${limits[@]}"; do
   (ulimit -n "$limit" && exec "${tintaro[@]}") 2>"$work/first.err" &
   first=$!
   pids+=("$first")

@@ -24,7 +24,7 @@ namespace tintaro {
 // that no one else can write to; else "tintaro-<uid>" in $TMPDIR (or /tmp), made with mode 0700
 // and used only when it is a real folder of the user's that no one else can read or write.
 struct InstanceFolder {
-    QString path;    // empty when refused
+    QString path;       // empty when refused
     QByteArray refusal; // the line that says why the folder is refused, when path is empty
 };
 InstanceFolder FindInstanceFolder();

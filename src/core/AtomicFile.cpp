@@ -140,8 +140,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, NewFile
     removeStaleTemporaries(dir, base);
     std::string tmp;
     // The kernel takes the umask off a new file's mode, as for any file the user makes.
-    const int fd =
-        createTemporary(dir, base, access == NewFileAccess::Document ? 0666 : 0600, tmp);
+    const int fd = createTemporary(dir, base, access == NewFileAccess::Document ? 0666 : 0600, tmp);
     if (fd < 0)
         return false;
     bool ok = true;

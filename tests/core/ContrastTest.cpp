@@ -64,16 +64,16 @@ TEST(Contrast, LevelAndShownTenthsAroundTheThresholds) {
         ContrastLevel level;
         long long tenths;
     } cases[] = {
-        {1.0, ContrastLevel::None, 10},   {4.44, ContrastLevel::None, 44},
-        {4.45, ContrastLevel::None, 44},  {4.4999999, ContrastLevel::None, 44},
-        {4.5, ContrastLevel::AA, 45},     {4.54, ContrastLevel::AA, 45},
-        {4.56, ContrastLevel::AA, 46},    {6.9499, ContrastLevel::AA, 69},
-        {6.96, ContrastLevel::AA, 69},    {6.9999999, ContrastLevel::AA, 69},
-        {7.0, ContrastLevel::AAA, 70},    {7.04, ContrastLevel::AAA, 70},
-        {2.94, ContrastLevel::None, 29},  {2.95, ContrastLevel::None, 29},
+        {1.0, ContrastLevel::None, 10},    {4.44, ContrastLevel::None, 44},
+        {4.45, ContrastLevel::None, 44},   {4.4999999, ContrastLevel::None, 44},
+        {4.5, ContrastLevel::AA, 45},      {4.54, ContrastLevel::AA, 45},
+        {4.56, ContrastLevel::AA, 46},     {6.9499, ContrastLevel::AA, 69},
+        {6.96, ContrastLevel::AA, 69},     {6.9999999, ContrastLevel::AA, 69},
+        {7.0, ContrastLevel::AAA, 70},     {7.04, ContrastLevel::AAA, 70},
+        {2.94, ContrastLevel::None, 29},   {2.95, ContrastLevel::None, 29},
         {2.9599, ContrastLevel::None, 29}, {2.9998, ContrastLevel::None, 29},
-        {3.0, ContrastLevel::None, 30},   {3.04, ContrastLevel::None, 30},
-        {3.998, ContrastLevel::None, 40}, {21.0, ContrastLevel::AAA, 210},
+        {3.0, ContrastLevel::None, 30},    {3.04, ContrastLevel::None, 30},
+        {3.998, ContrastLevel::None, 40},  {21.0, ContrastLevel::AAA, 210},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LevelOf(c.ratio), c.level) << c.ratio;

@@ -36,15 +36,15 @@ TEST(GimpPalette, NameComesFromTheFileName) {
     } cases[] = {
         {"/home/léa/Palettes/Été 2026.gpl", "Été 2026"},
         {"ciel.gpl", "ciel"},
-        {"/tmp/CIEL.GPL", "CIEL"},           // the ending in any case
-        {"/tmp/ciel.gpl.gpl", "ciel.gpl"},   // one ending only
-        {"/tmp/ciel.txt", "ciel.txt"},       // another ending stays
+        {"/tmp/CIEL.GPL", "CIEL"},         // the ending in any case
+        {"/tmp/ciel.gpl.gpl", "ciel.gpl"}, // one ending only
+        {"/tmp/ciel.txt", "ciel.txt"},     // another ending stays
         {"/tmp/ciel", "ciel"},
-        {"/tmp/a.gpl/ciel.gpl", "ciel"},     // the folder's name is not the file's
-        {"/tmp/.gpl", "Tintaro"},            // nothing left
+        {"/tmp/a.gpl/ciel.gpl", "ciel"}, // the folder's name is not the file's
+        {"/tmp/.gpl", "Tintaro"},        // nothing left
         {"", "Tintaro"},
-        {"/tmp/  bleu  .gpl", "bleu"},       // trimmed, as GIMP trims it when reading
-        {"/tmp/a\nb\tc.gpl", "a b c"},       // a line break in a file name stays on the line
+        {"/tmp/  bleu  .gpl", "bleu"}, // trimmed, as GIMP trims it when reading
+        {"/tmp/a\nb\tc.gpl", "a b c"}, // a line break in a file name stays on the line
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -89,12 +89,12 @@ TEST(PlatformChoice, AWaylandDisplayIsReachedOnlyWhereACompositorAnswers) {
             if (client < 0)
                 return;
             std::uint32_t request[3] = {};
-            const bool sync = ::recv(client, request, sizeof request, MSG_WAITALL) ==
-                                  ssize_t(sizeof request) &&
-                              request[0] == 1 && request[1] == ((12u << 16) | 0u);
+            const bool sync =
+                ::recv(client, request, sizeof request, MSG_WAITALL) == ssize_t(sizeof request) &&
+                request[0] == 1 && request[1] == ((12u << 16) | 0u);
             const std::uint32_t done[3] = {request[2], (12u << 16) | 0u, 1};
-            if (sync)
-                [[maybe_unused]] const auto n = ::send(client, done, sizeof done, MSG_NOSIGNAL);
+            if (sync) [[maybe_unused]]
+                const auto n = ::send(client, done, sizeof done, MSG_NOSIGNAL);
             ::close(client);
         }
     });

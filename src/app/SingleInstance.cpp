@@ -26,7 +26,8 @@ namespace tintaro {
 namespace {
 
 constexpr int ConnectMs = 2000;     // an instance that listens answers its socket at once
-constexpr int AnswerMs = 5000;      // and acknowledges a request at once, even a pick
+constexpr int AnswerMs = 10000;     // and acknowledges a request at once, even a pick, once
+                                    // its window is built (longer on a loaded machine)
 constexpr int RequestMs = 5000;     // a caller sends its one line at once
 constexpr qint64 RequestLimit = 64; // longer than any request
 constexpr int MaxClients = 32;      // callers held at once; more wait in the socket's queue
@@ -187,6 +188,12 @@ std::optional<int> SingleInstance::handOver(const CommandLine& request) {
             std::fflush(stdout);
         }
         return 0;
+    }
+    if (socket.error() != QLocalSocket::ServerNotFoundError &&
+        socket.error() != QLocalSocket::ConnectionRefusedError) {
+        // Someone listens but takes no one in (its queue full): not a socket to take over.
+        std::fputs("Tintaro : le Tintaro déjà lancé n'a pas répondu.\n", stderr);
+        return 1;
     }
     if (!locked)
         return std::nullopt; // runs alone rather than not at all

@@ -209,7 +209,11 @@ for limit in "${limits[@]}"; do
   plant flood "$mine/$name" 1100
   flooder=${pids[-1]}
   echo "limit $limit: the flood holds $planted connections"
-  sleep 1
+  # A start meanwhile is answered, or says the running one did not answer; it never takes the
+  # socket over as a second Tintaro.
+  ends
+  [ "$status" -eq 0 ] || [[ "$err" == *"n'a pas répondu"* ]] ||
+    fail "limit $limit: a start during the flood ended with $status: $err"
   kill -KILL "$flooder"
   wait "$flooder" 2>/dev/null || true
   ends

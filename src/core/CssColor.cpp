@@ -106,8 +106,7 @@ std::string CssHslText(TAlphaColor Color) {
 }
 
 Oklch ColorToOklch(TAlphaColor Color) {
-    const Vec linear = {ToLinear(RedOf(Color)), ToLinear(GreenOf(Color)),
-                        ToLinear(BlueOf(Color))};
+    const Vec linear = {ToLinear(RedOf(Color)), ToLinear(GreenOf(Color)), ToLinear(BlueOf(Color))};
     Vec xyz, lms, lab;
     Apply(LinearToXyz, linear, xyz);
     Apply(XyzToLms, xyz, lms);
@@ -146,8 +145,7 @@ ShownOklch ShowOklch(TAlphaColor Color) {
 }
 
 ShownOklch ShowOklch(const Oklch& v) {
-    ShownOklch shown{RoundHalfEven(v.L * 1000), RoundHalfEven(v.C * 1000),
-                     RoundHalfEven(v.h * 10)};
+    ShownOklch shown{RoundHalfEven(v.L * 1000), RoundHalfEven(v.C * 1000), RoundHalfEven(v.h * 10)};
     if (shown.hue >= 3600) // 359.96 degrees and up show as 0.0
         shown.hue -= 3600;
     if (shown.chroma == 0)

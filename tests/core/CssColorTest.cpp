@@ -1,6 +1,6 @@
 #include "core/CssColor.h"
-#include "core/CommandLine.h"
 #include "core/ColorText.h"
+#include "core/CommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -117,8 +117,8 @@ TEST(CssColor, OklchRoundTripsOverTheWholeGrid) {
                 }
             }
     EXPECT_LE(worst, 1) << CssHexText(worstColour);
-    EXPECT_LE(worstShown, 0.00077L) << CssHexText(worstShownColour) << ' '
-                                    << OklchText(worstShownColour);
+    EXPECT_LE(worstShown, 0.00077L)
+        << CssHexText(worstShownColour) << ' ' << OklchText(worstShownColour);
 }
 
 TEST(CssColor, TheCommandLineFormsFollowTheOptionsOnlyForTheCopyForms) {

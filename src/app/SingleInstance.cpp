@@ -1,6 +1,5 @@
 #include "app/SingleInstance.h"
 
-#include "core/ColorText.h"
 #include "picker/PickController.h"
 #include "window/TintaroMain.h"
 
@@ -23,7 +22,7 @@ namespace {
 constexpr int ConnectMs = 2000;     // an instance that listens answers its socket at once
 constexpr int RequestMs = 5000;     // a caller sends its one line at once
 constexpr qint64 RequestLimit = 64; // longer than any request
-constexpr char Kept = '0', None = '1';
+constexpr char Kept = '0', None = '1', Refused = '3';
 
 } // namespace
 
@@ -49,24 +48,23 @@ void RaiseWindow(TTintaroMain& window) {
 }
 
 void PickForCaller(TTintaroMain& window, CopyForm form,
-                   std::function<void(std::optional<std::string> text)> done) {
+                   std::function<void(ExitStatus status, std::string text)> done) {
     RaiseWindow(window);
     PickController& pick = window.pickController();
     if (!pick.running())
         window.cbPickClick();
     if (!pick.running()) { // refused: the window has said why
-        done(std::nullopt);
+        done(ExitCannotPick, {});
         return;
     }
     QObject::connect(
         &pick, &PickController::ended, &window,
         [&window, form, done = std::move(done)](bool kept) {
             if (!kept) {
-                done(std::nullopt);
+                done(ExitCancelled, {});
                 return;
             }
-            done(BuildColorText(window.mainColor(), form == CopyForm::RgbHex, form == CopyForm::Rgb,
-                                window.state().clipboard));
+            done(ExitKept, PickedText(window.mainColor(), form, window.state().clipboard));
         },
         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
@@ -94,17 +92,12 @@ std::optional<int> SingleInstance::handOver(const CommandLine& request) {
         reply += socket.readAll();
         if (reply.isEmpty()) {
             std::fputs("Tintaro : le Tintaro déjà lancé n'a pas répondu.\n", stderr);
-            return 1;
+            return ExitCannotPick;
         }
         if (reply.front() != Kept)
-            return 1;
-        if (request.action == CommandLine::Action::Pick) {
-            reply.remove(0, 1);
-            reply += '\n';
-            std::fwrite(reply.constData(), 1, std::size_t(reply.size()), stdout);
-            std::fflush(stdout);
-        }
-        return 0;
+            return reply.front() == Refused ? ExitCannotPick : ExitCancelled;
+        m_picked = reply.mid(1).toStdString();
+        return ExitKept;
     }
     if (!locked)
         return std::nullopt; // runs alone rather than not at all
@@ -162,13 +155,15 @@ void SingleInstance::answer(QLocalSocket* socket) {
     }
     QPointer<QLocalSocket> caller(socket);
     QPointer<TTintaroMain> window = m_window;
-    PickForCaller(*m_window, request->form, [caller, window](std::optional<std::string> text) {
+    PickForCaller(*m_window, request->form, [caller, window](ExitStatus status, std::string text) {
         // The colour is answered once the settings hold it.
-        if (text && window)
+        if (status == ExitKept && window)
             window->saveSettingsNow();
         if (!caller)
             return; // the caller went away: the pick stays in the window
-        caller->write(text ? Kept + QByteArray::fromStdString(*text) : QByteArray(1, None));
+        caller->write(status == ExitKept         ? Kept + QByteArray::fromStdString(text)
+                      : status == ExitCannotPick ? QByteArray(1, Refused)
+                                                 : QByteArray(1, None));
         caller->disconnectFromServer();
     });
 }

@@ -27,9 +27,10 @@ namespace tintaro {
 QString InstanceSocketPath(const std::string& settingsPath);
 
 // Raises the window and starts a pick session in it unless one runs; done is called once, when
-// it ends: with the colour kept in the form's copy text, or nullopt (Escape, a refused start).
+// it ends: ExitKept with the colour kept in the form asked, ExitCancelled (Escape, the pick
+// button) or ExitCannotPick (a refused start), with an empty text.
 void PickForCaller(TTintaroMain& window, CopyForm form,
-                   std::function<void(std::optional<std::string> text)> done);
+                   std::function<void(ExitStatus status, std::string text)> done);
 
 // Brings the window to the front.
 void RaiseWindow(TTintaroMain& window);
@@ -40,10 +41,12 @@ public:
     explicit SingleInstance(const std::string& settingsPath, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // Hands request to the Tintaro running on the same settings file and waits for its answer,
-    // which it prints; gives the exit status then. nullopt when none runs: this process is the
-    // one, listening (a socket left by a killed one is taken over).
+    // Hands request to the Tintaro running on the same settings file and waits for its answer
+    // (kept in picked()); gives the exit status then. nullopt when none runs: this process is
+    // the one, listening (a socket left by a killed one is taken over).
     std::optional<int> handOver(const CommandLine& request);
+    // The colour's text the running Tintaro answered a pick with, once handOver gave ExitKept.
+    const std::string& picked() const { return m_picked; }
     // Answers the requests of later starts with window.
     void serve(TTintaroMain& window);
 
@@ -52,6 +55,7 @@ private:
     void answer(QLocalSocket* socket);
 
     QString m_path;
+    std::string m_picked;
     std::unique_ptr<QLocalServer> m_server;
     QPointer<TTintaroMain> m_window;
 };

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# `tintaro --pick --copy` natively on headless sway: Return prints the colour and puts it in the
+# clipboard, where a real client (wl-paste) still finds it once the program has gone; another
+# program setting the clipboard ends the background keeper.
+# Usage: pick-copy.sh TINTARO WL-DRIVE
+exe=$1 drive=$2
+source "$(dirname "$0")/program-lib.sh"
+if ! command -v wl-paste >/dev/null || ! command -v wl-copy >/dev/null; then
+  echo "pick-copy: wl-clipboard is missing (scripts/install-deps test installs it): skipped" >&2
+  exit 77
+fi
+P="100 650"
+read -r px py <<<"$P"
+want="#$(coord $px $py | tr 'A-F' 'a-f')"
+
+# The processes that run the program's copy (the keeper, once the program has ended).
+keepers() {
+  local p
+  for p in /proc/[0-9]*; do
+    [ "$(readlink "$p/exe" 2>/dev/null)" = "$run/tintaro" ] && echo "${p#/proc/}"
+  done
+  return 0
+}
+paste() { timeout 5 wl-paste --no-newline "$@" || echo "(wl-paste failed: $?)"; }
+
+program_args=(--pick --copy --format css-hex)
+start_program "[Colors]
+Main=ABCDEF"
+check_outside_window "$P"
+drive pointer $P sleep 350 key "$KEY_ENTER" sleep 300
+ended 0
+[ "$(cat "$run/stdout")" = "$want" ] || fail "printed '$(cat "$run/stdout")', not '$want'"
+keeper=$(keepers)
+[ -n "$keeper" ] || fail "no background keeper once the program has gone"
+got=$(paste)
+[ "$got" = "$want" ] || fail "wl-paste gave '$got', not '$want'"
+got=$(paste --type text/plain)
+[ "$got" = "$want" ] || fail "wl-paste --type text/plain gave '$got', not '$want'"
+note "--pick --copy: '$want' pasted after the program has gone"
+
+# Another program sets the clipboard: the keeper ends.
+wl-copy --foreground autre &
+copier=$!
+pids+=("$copier")
+for _ in $(seq 100); do
+  [ -z "$(keepers)" ] && break
+  sleep 0.05
+done
+[ -z "$(keepers)" ] || fail "the keeper ($keeper) still runs after another program set the clipboard"
+got=$(paste)
+[ "$got" = autre ] || fail "wl-paste gave '$got', not the other program's text"
+kill "$copier" 2>/dev/null || true
+note "another program's clipboard: the keeper ended"
+
+# Escape: nothing printed, nothing kept, no keeper.
+program_args=(--pick --copy)
+start_program "[Colors]
+Main=ABCDEF"
+drive pointer $P sleep 350 key "$KEY_ESC" sleep 300
+ended 1
+[ -z "$(keepers)" ] || fail "a keeper stays after Escape"
+echo "pick-copy: ok"

@@ -367,6 +367,17 @@ TEST_F(CommandLinePick, ASecondStartHandsItsPickToTheFirst) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("AB1234"));
 
+    // Handed over with --copy, the colour reaches the clipboard all the same, and stays there.
+    if (!QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty()) {
+        auto copying = start({QStringLiteral("--pick"), QStringLiteral("--copy"),
+                              QStringLiteral("--format"), QStringLiteral("css-rgb")});
+        press("Return");
+        ASSERT_TRUE(copying->waitForFinished(10000));
+        EXPECT_EQ(copying->exitCode(), 0);
+        EXPECT_EQ(copying->readAllStandardOutput(), QByteArray("rgb(171 18 52)\n"));
+        EXPECT_EQ(paste(), QByteArray("rgb(171 18 52)"));
+    }
+
     // A plain second start only brings the first to the front.
     auto third = start({});
     ASSERT_TRUE(third->waitForFinished(10000));

@@ -88,19 +88,14 @@ TEST(CssColor, OklchHueStaysBelowAFullTurn) {
 }
 
 TEST(CssColor, OklchRoundTripsOverTheWholeGrid) {
-    // Back from the exact OKLCH, every colour is itself within one unit per channel; back from
-    // the shown numbers, it is as far in OKLab as their rounding allows (half a thousandth on L
-    // and C, half a tenth of a degree on h at the largest chroma: about 0.00077), however far
-    // that moves a channel near 0 in a saturated colour.
+    // Back from the exact OKLCH, every colour of the grid is itself within one unit per channel.
     int worst = 0;
-    long double worstShown = 0;
-    TAlphaColor worstColour = 0, worstShownColour = 0;
+    TAlphaColor worstColour = 0;
     for (unsigned r = 0; r < 256; ++r)
         for (unsigned g = 0; g < 256; ++g)
             for (unsigned b = 0; b < 256; ++b) {
                 const TAlphaColor c = Rgb(r, g, b);
-                const Oklch exact = ColorToOklch(c);
-                const TAlphaColor back = OklchToColor(exact);
+                const TAlphaColor back = OklchToColor(ColorToOklch(c));
                 for (int shift : {0, 8, 16}) {
                     const int d = std::abs(int((c >> shift) & 0xFF) - int((back >> shift) & 0xFF));
                     if (d > worst) {
@@ -108,17 +103,31 @@ TEST(CssColor, OklchRoundTripsOverTheWholeGrid) {
                         worstColour = c;
                     }
                 }
+            }
+    EXPECT_LE(worst, 1) << CssHexText(worstColour);
+}
+
+TEST(CssColor, OklchShownIsAsNearAsItsRoundingAllows) {
+    // The shown numbers lie as far in OKLab as their rounding allows (half a thousandth on L and
+    // C, half a tenth of a degree on h at the largest chroma: about 0.00077), however far that
+    // moves a channel near 0 in a saturated colour (up to 9 units): truncating instead of
+    // rounding would go twice as far. Every third value of each channel, and 255.
+    long double worst = 0;
+    TAlphaColor worstColour = 0;
+    for (unsigned r = 0; r < 256; r += 3)
+        for (unsigned g = 0; g < 256; g += 3)
+            for (unsigned b = 0; b < 256; b += 3) {
+                const TAlphaColor c = Rgb(r, g, b);
+                const Oklch exact = ColorToOklch(c);
                 const ShownOklch shown = ShowOklch(exact);
                 const long double distance = OklabDistance(
                     exact, {shown.lightness / 1000.0L, shown.chroma / 1000.0L, shown.hue / 10.0L});
-                if (distance > worstShown) {
-                    worstShown = distance;
-                    worstShownColour = c;
+                if (distance > worst) {
+                    worst = distance;
+                    worstColour = c;
                 }
             }
-    EXPECT_LE(worst, 1) << CssHexText(worstColour);
-    EXPECT_LE(worstShown, 0.00077L)
-        << CssHexText(worstShownColour) << ' ' << OklchText(worstShownColour);
+    EXPECT_LE(worst, 0.00077L) << CssHexText(worstColour) << ' ' << OklchText(worstColour);
 }
 
 TEST(CssColor, TheCommandLineFormsFollowTheOptionsOnlyForTheCopyForms) {

@@ -94,9 +94,8 @@ bool ClipboardManager::fetch(xcb_atom_t target, QByteArray& out) {
             nullptr);
         if (!reply)
             return false;
-        const int unit = reply->format / 8;
         out = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
-                         xcb_get_property_value_length(reply) * (unit ? unit : 1));
+                         xcb_get_property_value_length(reply)); // in bytes
         std::free(reply);
         return true;
     }

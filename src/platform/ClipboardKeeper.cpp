@@ -65,9 +65,12 @@ bool WaylandSession() {
     ::_exit(status);
 }
 
-// The background process stands apart: its own session, no terminal, no inherited files.
+// The background process stands apart: its own session, no terminal, no inherited files, no
+// working folder.
 void Detach(int fd) {
     ::setsid();
+    // Holds no folder busy (a removable disk Tintaro was started from stays unmountable).
+    [[maybe_unused]] const int moved = ::chdir("/");
     const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     for (int std = 0; std < 3; ++std)
         if (null >= 0)

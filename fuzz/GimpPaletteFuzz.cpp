@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         return out;
     };
     o.rgbHex = {field(), field(), field(), (byte() & 1) != 0};
-    const GimpPaletteRead back = ReadGimpPalette(GimpPaletteText(slots, o));
+    const GimpPaletteRead back = ReadGimpPalette(GimpPaletteText(slots, o, field()));
     if (filled.empty())
         Require(back.refusal == "Aucune couleur dans la palette");
     else

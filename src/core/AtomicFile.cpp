@@ -93,14 +93,16 @@ void removeStaleTemporaries(const std::string& dir, const std::string& base) {
     ::closedir(d);
 }
 
-// A new, empty file beside target, named after it, readable by its user only; -1 on failure.
-int createTemporary(const std::string& dir, const std::string& base, std::string& name) {
+// A new, empty file beside target, named after it, with mode (the umask applies); -1 on
+// failure.
+int createTemporary(const std::string& dir, const std::string& base, mode_t mode,
+                    std::string& name) {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = dir + "/" + temporaryPrefix(base) + std::to_string(::getpid()) + "-" +
                std::to_string(++counter);
         const int fd =
-            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -109,7 +111,7 @@ int createTemporary(const std::string& dir, const std::string& base, std::string
 
 } // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view data) {
+bool WriteFileAtomically(const std::string& path, std::string_view data, NewFileAccess access) {
     std::string target = path;
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
@@ -137,7 +139,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view data) {
 
     removeStaleTemporaries(dir, base);
     std::string tmp;
-    const int fd = createTemporary(dir, base, tmp);
+    // The kernel takes the umask off a new file's mode, as for any file the user makes.
+    const int fd =
+        createTemporary(dir, base, access == NewFileAccess::Document ? 0666 : 0600, tmp);
     if (fd < 0)
         return false;
     bool ok = true;

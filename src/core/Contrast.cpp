@@ -41,7 +41,9 @@ ContrastLevel LevelOf(double Ratio) {
 
 long long ShownContrastTenths(double Ratio) {
     const long long nearest = RoundHalfEven((long double)Ratio * 10);
-    for (const auto& [threshold, tenths] : {std::pair{4.5, 45LL}, std::pair{7.0, 70LL}})
+    // 3 is a threshold too: large text and non-text contrast.
+    for (const auto& [threshold, tenths] :
+         {std::pair{3.0, 30LL}, std::pair{4.5, 45LL}, std::pair{7.0, 70LL}})
         if (Ratio < threshold && nearest == tenths)
             return tenths - 1;
     return nearest;

@@ -23,8 +23,9 @@ enum class ContrastLevel { None, AA, AAA };
 ContrastLevel LevelOf(double Ratio);
 
 // The ratio in tenths as shown: the nearest tenth (a half to the even one), except that it
-// is never rounded up onto a level's threshold the ratio misses: 4.48 shows 44, not 45,
-// and 6.96 shows 69. So "4,5" always means AA, and the text never contradicts its level.
+// is never rounded up onto a WCAG threshold the ratio misses (3 for large text and non-text
+// contrast, 4.5, 7): 2.96 shows 29, not 30, 4.48 shows 44, and 6.96 shows 69. So "3,0"
+// always means at least 3, "4,5" AA, and the text never contradicts its level.
 long long ShownContrastTenths(double Ratio);
 
 // "Contraste 4,4:1" for 4.48, "Contraste 4,5:1 AA" for 4.54, "Contraste 21,0:1 AAA": the

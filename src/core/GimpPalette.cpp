@@ -38,13 +38,18 @@ std::string_view nextLine(std::string_view Text, std::size_t& Pos) {
 }
 
 // A name's text as it may stand on one line of the file.
-std::string nameOf(TAlphaColor Color, const ClipboardOptions& Options) {
-    std::string name = BuildColorText(Color, true, true, Options);
+std::string oneLine(std::string name) {
     for (char& c : name)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
             c = ' ';
     return std::string(trimmed(name));
 }
+
+std::string nameOf(TAlphaColor Color, const ClipboardOptions& Options) {
+    return oneLine(BuildColorText(Color, true, true, Options));
+}
+
+constexpr std::string_view DefaultName = "Tintaro";
 
 enum class Parsed { Color, Malformed, OutOfRange };
 
@@ -94,9 +99,24 @@ std::string onLine(const char* What, std::size_t Line) {
 
 } // namespace
 
+std::string GimpPaletteNameOf(std::string_view Path) {
+    if (const std::size_t slash = Path.rfind('/'); slash != std::string_view::npos)
+        Path.remove_prefix(slash + 1);
+    constexpr std::string_view ending = ".gpl";
+    if (Path.size() >= ending.size() &&
+        std::equal(ending.begin(), ending.end(), Path.end() - ending.size(),
+                   [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); }))
+        Path.remove_suffix(ending.size());
+    const std::string name = oneLine(std::string(Path));
+    return name.empty() ? std::string(DefaultName) : name;
+}
+
 std::string GimpPaletteText(const std::array<TAlphaColor, 9>& Slots,
-                            const ClipboardOptions& Options) {
-    std::string out = "GIMP Palette\nName: Tintaro\nColumns: 9\n";
+                            const ClipboardOptions& Options, std::string_view Name) {
+    std::string name = oneLine(std::string(Name));
+    if (name.empty())
+        name = DefaultName;
+    std::string out = "GIMP Palette\nName: " + name + "\nColumns: 9\n";
     for (TAlphaColor color : Slots) {
         if (color == EmptyColor)
             continue;

@@ -17,12 +17,17 @@ namespace tintaro {
 // A palette file larger than this is refused before it is read.
 inline constexpr std::size_t GimpPaletteMaxBytes = std::size_t(1) << 20;
 
-// The file of the nine slots (slot 1 first): "GIMP Palette", "Name: Tintaro", "Columns: 9",
+// The palette's name for a file at Path (UTF-8, a file name or a path): the file's name
+// without its folder and without a ".gpl" ending in any case ("Été.gpl" gives "Été"), so two
+// exports list apart in the programs that read them; "Tintaro" when nothing is left.
+std::string GimpPaletteNameOf(std::string_view Path);
+
+// The file of the nine slots (slot 1 first): "GIMP Palette", "Name: " and Name, "Columns: 9",
 // then one "R G B<TAB>name" line per filled slot, the name being the slot's RGB Hexa copy
-// text under Options, its control characters turned to spaces and its ends trimmed. Lines
-// end in LF.
+// text under Options. Control characters in every name are turned to spaces and its ends
+// trimmed, so it stays on its line; an empty palette name gives "Tintaro". Lines end in LF.
 std::string GimpPaletteText(const std::array<TAlphaColor, 9>& Slots,
-                            const ClipboardOptions& Options);
+                            const ClipboardOptions& Options, std::string_view Name);
 
 // What reading a palette file gave: up to nine opaque colours, file order, or the reason
 // it was refused (a short French text for the message line).

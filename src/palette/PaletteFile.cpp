@@ -68,8 +68,9 @@ void TTintaroMain::mnExportClick() {
     const QString path = askPaletteFile(FileUse::Save, QStringLiteral("Exporter la palette"));
     if (path.isEmpty())
         return;
-    const std::string text = GimpPaletteText(m_state.palette.colors, clipboardOptions());
-    if (WriteFileAtomically(QFile::encodeName(path).toStdString(), text))
+    const std::string text = GimpPaletteText(m_state.palette.colors, clipboardOptions(),
+                                             GimpPaletteNameOf(path.toStdString()));
+    if (WriteFileAtomically(QFile::encodeName(path).toStdString(), text, NewFileAccess::Document))
         setMessage({});
     else
         setMessage(QStringLiteral("Palette non enregistrée"));

@@ -1,8 +1,12 @@
 #pragma once
-// Whether Tintaro can open the X display it is told to use, asked before Qt opens it (Qt
-// would abort with a long message).
+// Whether Tintaro can open the display it is told to use, asked before Qt opens it (Qt
+// would abort with a long message, or wait without end on a server that never answers).
 
 namespace tintaro {
+
+// How long a display server has to answer the check, in milliseconds; one that accepts the
+// connection and stays silent longer counts as unreachable.
+inline constexpr int DisplayAnswerMs = 3000;
 
 enum class DisplayProblem {
     None,         // reachable, and it has the screen named
@@ -10,11 +14,13 @@ enum class DisplayProblem {
     NoSuchScreen, // the server has fewer screens than the number named
 };
 
-// name: a display name as in DISPLAY (":1", "host:0.2").
+// name: a display name as in DISPLAY (":1", "host:0.2"). A server that does not finish the
+// connection's setup within DisplayAnswerMs is Unreachable.
 DisplayProblem CheckX11Display(const char* name);
 
-// True when a Wayland compositor accepts a connection at name (WAYLAND_DISPLAY: a socket name in
-// runtimeDir, XDG_RUNTIME_DIR, or an absolute path).
+// True when a Wayland compositor at name (WAYLAND_DISPLAY: a socket name in runtimeDir,
+// XDG_RUNTIME_DIR, or an absolute path) accepts a connection and answers a round trip within
+// DisplayAnswerMs.
 bool CanReachWayland(const char* name, const char* runtimeDir);
 
 } // namespace tintaro

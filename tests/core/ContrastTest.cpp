@@ -20,6 +20,8 @@ TEST(Contrast, PublishedPairs) {
         {0xFF595959, 0xFFFFFFFF, 7.00, "Contraste 7,0:1 AAA"}, // 7.005
         {0xFF5A5A5A, 0xFFFFFFFF, 6.90, "Contraste 6,9:1 AA"},
         {0xFF949494, 0xFFFFFFFF, 3.03, "Contraste 3,0:1"},
+        {0xFF959595, 0xFFFFFFFF, 3.00, "Contraste 2,9:1"}, // 2.995: not rounded up onto 3
+        {0xFF969696, 0xFFFFFFFF, 2.96, "Contraste 2,9:1"},
         {0xFFFF0000, 0xFFFFFFFF, 4.00, "Contraste 4,0:1"}, // 3.998, rounded to the nearest
         {0xFF0000FF, 0xFFFFFFFF, 8.59, "Contraste 8,6:1 AAA"},
         {0xFF008000, 0xFFFFFFFF, 5.14, "Contraste 5,1:1 AA"},
@@ -55,7 +57,7 @@ TEST(Contrast, RelativeLuminance) {
 }
 
 // The level is judged on the exact ratio; the shown tenth is the nearest one, but never
-// rounded up onto a threshold that the ratio misses.
+// rounded up onto a threshold that the ratio misses (3, 4.5, 7).
 TEST(Contrast, LevelAndShownTenthsAroundTheThresholds) {
     struct Case {
         double ratio;
@@ -68,6 +70,9 @@ TEST(Contrast, LevelAndShownTenthsAroundTheThresholds) {
         {4.56, ContrastLevel::AA, 46},    {6.9499, ContrastLevel::AA, 69},
         {6.96, ContrastLevel::AA, 69},    {6.9999999, ContrastLevel::AA, 69},
         {7.0, ContrastLevel::AAA, 70},    {7.04, ContrastLevel::AAA, 70},
+        {2.94, ContrastLevel::None, 29},  {2.95, ContrastLevel::None, 29},
+        {2.9599, ContrastLevel::None, 29}, {2.9998, ContrastLevel::None, 29},
+        {3.0, ContrastLevel::None, 30},   {3.04, ContrastLevel::None, 30},
         {3.998, ContrastLevel::None, 40}, {21.0, ContrastLevel::AAA, 210},
     };
     for (const Case& c : cases) {
@@ -76,7 +81,8 @@ TEST(Contrast, LevelAndShownTenthsAroundTheThresholds) {
     }
 }
 
-// Over every grey on every grey, the text never shows a figure that contradicts its level.
+// Over every grey on every grey, the text never shows a figure that contradicts its level,
+// nor 3,0 for a ratio below 3.
 TEST(Contrast, TextAgreesWithItsLevelForEveryGreyPair) {
     for (unsigned a = 0; a < 256; ++a)
         for (unsigned b = 0; b < 256; ++b) {
@@ -84,6 +90,7 @@ TEST(Contrast, TextAgreesWithItsLevelForEveryGreyPair) {
                 ContrastRatio(0xFF000000u | a * 0x010101u, 0xFF000000u | b * 0x010101u);
             const long long tenths = ShownContrastTenths(ratio);
             const ContrastLevel level = LevelOf(ratio);
+            ASSERT_EQ(tenths >= 30, ratio >= 3.0) << a << " " << b;
             ASSERT_EQ(tenths >= 45, level != ContrastLevel::None) << a << " " << b;
             ASSERT_EQ(tenths >= 70, level == ContrastLevel::AAA) << a << " " << b;
             ASSERT_LE(std::abs(double(tenths) - ratio * 10), 1.0) << a << " " << b;

@@ -18,14 +18,56 @@ constexpr TAlphaColor E = EmptyColor;
 
 TEST(GimpPalette, WritesHeaderAndOneLinePerFilledSlot) {
     const Slots slots = {0xFFFF8000, E, 0xFF0A0B0C, E, E, E, E, E, 0xFFFFFFFF};
-    EXPECT_EQ(GimpPaletteText(slots, ClipboardOptions{}), "GIMP Palette\n"
-                                                          "Name: Tintaro\n"
-                                                          "Columns: 9\n"
-                                                          "255 128   0\t#FF 80 00\n"
-                                                          " 10  11  12\t#0A 0B 0C\n"
-                                                          "255 255 255\t#FF FF FF\n");
-    EXPECT_EQ(GimpPaletteText(Slots{E, E, E, E, E, E, E, E, E}, ClipboardOptions{}),
+    EXPECT_EQ(GimpPaletteText(slots, ClipboardOptions{}, "Été"), "GIMP Palette\n"
+                                                                 "Name: Été\n"
+                                                                 "Columns: 9\n"
+                                                                 "255 128   0\t#FF 80 00\n"
+                                                                 " 10  11  12\t#0A 0B 0C\n"
+                                                                 "255 255 255\t#FF FF FF\n");
+    EXPECT_EQ(GimpPaletteText(Slots{E, E, E, E, E, E, E, E, E}, ClipboardOptions{}, "Tintaro"),
               "GIMP Palette\nName: Tintaro\nColumns: 9\n");
+}
+
+// Each export is named after its file, so programs that list palettes by name tell them apart.
+TEST(GimpPalette, NameComesFromTheFileName) {
+    struct Case {
+        const char* path;
+        const char* name;
+    } cases[] = {
+        {"/home/léa/Palettes/Été 2026.gpl", "Été 2026"},
+        {"ciel.gpl", "ciel"},
+        {"/tmp/CIEL.GPL", "CIEL"},           // the ending in any case
+        {"/tmp/ciel.gpl.gpl", "ciel.gpl"},   // one ending only
+        {"/tmp/ciel.txt", "ciel.txt"},       // another ending stays
+        {"/tmp/ciel", "ciel"},
+        {"/tmp/a.gpl/ciel.gpl", "ciel"},     // the folder's name is not the file's
+        {"/tmp/.gpl", "Tintaro"},            // nothing left
+        {"", "Tintaro"},
+        {"/tmp/  bleu  .gpl", "bleu"},       // trimmed, as GIMP trims it when reading
+        {"/tmp/a\nb\tc.gpl", "a b c"},       // a line break in a file name stays on the line
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(GimpPaletteNameOf(c.path), c.name);
+    }
+}
+
+// Whatever the name holds, the header keeps its lines and the colours read back.
+TEST(GimpPalette, NameStaysOnItsLine) {
+    const Slots slots = {0xFF0102FF, E, E, E, E, E, E, E, E};
+    struct Case {
+        std::string name, header;
+    } cases[] = {
+        {"rouge\n5 5 5", "Name: rouge 5 5 5\n"},
+        {"\r\n", "Name: Tintaro\n"},
+        {"", "Name: Tintaro\n"},
+        {" à part ", "Name: à part\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = GimpPaletteText(slots, ClipboardOptions{}, c.name);
+        EXPECT_EQ(text, "GIMP Palette\n" + c.header + "Columns: 9\n  1   2 255\t#01 02 FF\n");
+        EXPECT_EQ(ReadGimpPalette(text).colors, Colors{0xFF0102FF});
+    }
 }
 
 TEST(GimpPalette, NamesFollowTheHexaCopyFormAndStayOnTheirLine) {
@@ -44,8 +86,8 @@ TEST(GimpPalette, NamesFollowTheHexaCopyFormAndStayOnTheirLine) {
         ClipboardOptions o;
         o.rgbHex = {c.header, c.sep, c.footer, c.zeros};
         const Slots slots = {0xFF0102FF, E, E, E, E, E, E, E, E};
-        const std::string text = GimpPaletteText(slots, o);
-        const std::string head = "GIMP Palette\nName: Tintaro\nColumns: 9\n";
+        const std::string text = GimpPaletteText(slots, o, "p");
+        const std::string head = "GIMP Palette\nName: p\nColumns: 9\n";
         ASSERT_TRUE(text.starts_with(head));
         EXPECT_EQ(text.substr(head.size()), c.line);
     }
@@ -148,7 +190,7 @@ TEST(GimpPalette, WrittenSlotsReadBackInOrder) {
     for (bool zeros : {false, true}) {
         ClipboardOptions o;
         o.rgbHex = {"\\t# ", "\\r", " %%", zeros};
-        const GimpPaletteRead got = ReadGimpPalette(GimpPaletteText(slots, o));
+        const GimpPaletteRead got = ReadGimpPalette(GimpPaletteText(slots, o, "p"));
         EXPECT_EQ(got.refusal, "");
         EXPECT_EQ(got.colors, (Colors{0xFF123456, 0xFFFFFFFF, 0xFF010000, 0xFFABCDEF, 0xFF000001}));
     }

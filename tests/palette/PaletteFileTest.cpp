@@ -75,7 +75,7 @@ TEST(PaletteFile, ExportWritesTheFileAndOnlyWhenSomeSlotIsFilled) {
     const QString path = QDir(f.folder()).filePath(QStringLiteral("palette.gpl"));
     writeFile(path, "old");
     choose(f, f->mnExport, path);
-    EXPECT_EQ(readFile(path), QByteArray("GIMP Palette\nName: Tintaro\nColumns: 9\n"
+    EXPECT_EQ(readFile(path), QByteArray("GIMP Palette\nName: palette\nColumns: 9\n"
                                          "255   0   0\t#FF 00 00\n"
                                          " 10  11  12\t#0A 0B 0C\n"));
     EXPECT_EQ(f->message(), QString());

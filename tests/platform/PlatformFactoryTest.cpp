@@ -10,11 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tintaro {
@@ -56,27 +58,56 @@ TEST(PlatformChoice, TheWindowRunsOnTheSessionsOwnDisplayUnlessTheUserChose) {
     }
 }
 
-TEST(PlatformChoice, AWaylandDisplayIsReachedOnlyWhereSomethingListens) {
+// A listening socket at path in a temporary runtime folder; -1 on failure.
+int listenAt(const QByteArray& path) {
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (listener < 0 || std::size_t(path.size()) >= sizeof address.sun_path)
+        return -1;
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()) + 1);
+    if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener, 4) != 0) {
+        ::close(listener);
+        return -1;
+    }
+    return listener;
+}
+
+// A compositor answers the check's round trip (wl_display.sync on object 1, new callback 2)
+// with the callback's done event; one that only accepts, or nothing at all, is not reached.
+TEST(PlatformChoice, AWaylandDisplayIsReachedOnlyWhereACompositorAnswers) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QByteArray runtime = QFile::encodeName(dir.path());
     const QByteArray socketPath = runtime + "/wayland-7";
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const int listener = listenAt(socketPath);
     ASSERT_GE(listener, 0);
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(std::size_t(socketPath.size()), sizeof address.sun_path);
-    std::memcpy(address.sun_path, socketPath.constData(), std::size_t(socketPath.size()) + 1);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listener, 4), 0);
-
+    std::thread compositor([listener] {
+        for (int served = 0; served < 2; ++served) {
+            const int client = ::accept(listener, nullptr, nullptr);
+            if (client < 0)
+                return;
+            std::uint32_t request[3] = {};
+            const bool sync = ::recv(client, request, sizeof request, MSG_WAITALL) ==
+                                  ssize_t(sizeof request) &&
+                              request[0] == 1 && request[1] == ((12u << 16) | 0u);
+            const std::uint32_t done[3] = {request[2], (12u << 16) | 0u, 1};
+            if (sync)
+                [[maybe_unused]] const auto n = ::send(client, done, sizeof done, MSG_NOSIGNAL);
+            ::close(client);
+        }
+    });
     EXPECT_TRUE(CanReachWayland("wayland-7", runtime.constData()));
     EXPECT_TRUE(CanReachWayland(socketPath.constData(), nullptr)); // an absolute path
+    compositor.join();
     EXPECT_FALSE(CanReachWayland("wayland-8", runtime.constData()));
     EXPECT_FALSE(CanReachWayland("wayland-7", nullptr)); // no runtime folder to look in
     EXPECT_FALSE(CanReachWayland("", runtime.constData()));
     EXPECT_FALSE(CanReachWayland(nullptr, runtime.constData()));
     EXPECT_FALSE(CanReachWayland(std::string(200, 'w').c_str(), runtime.constData()));
+    // Listening still, but silent: given up after the check's few seconds.
+    EXPECT_FALSE(CanReachWayland("wayland-7", runtime.constData()));
     ::close(listener);
     // The socket file stays, but nobody listens any more.
     EXPECT_FALSE(CanReachWayland("wayland-7", runtime.constData()));

@@ -312,7 +312,8 @@ TEST_F(CommandLinePick, ARunningTintaroThatDoesNotAnswerIsStatus3) {
     // Something listens where the running Tintaro would, and hangs up without a word.
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", m_env.value(QStringLiteral("XDG_RUNTIME_DIR")).toLocal8Bit());
-    const QString path = tintaro::InstanceSocketPath(settings().toStdString());
+    const QString path =
+        tintaro::InstanceSocketPath(tintaro::FindInstanceFolder().path, settings().toStdString());
     qputenv("XDG_RUNTIME_DIR", runtime);
     QLocalServer mute;
     ASSERT_TRUE(mute.listen(path));

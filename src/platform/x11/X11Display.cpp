@@ -4,8 +4,17 @@
 
 #include <xcb/randr.h>
 
+#include "platform/DisplayCheck.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
 #include <string_view>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tintaro::x11 {
 
@@ -36,7 +45,10 @@ Display qtDisplay() {
     return {connection, it.data->root};
 }
 
-bool canOpen(const char* name, bool& screenMissing) {
+namespace {
+
+// Connects to name at once, waiting as long as the server takes.
+bool openNow(const char* name, bool& screenMissing) {
     screenMissing = false;
     int screen = 0;
     xcb_connection_t* c = xcb_connect(name, &screen);
@@ -50,6 +62,53 @@ bool canOpen(const char* name, bool& screenMissing) {
     screenMissing = !ok && (error == 0 || error == XCB_CONN_CLOSED_INVALID_SCREEN);
     xcb_disconnect(c);
     return ok;
+}
+
+} // namespace
+
+bool canOpen(const char* name, bool& screenMissing) {
+    // xcb_connect waits without end on a server that accepts and never answers: the check runs
+    // in a child process, given up at the deadline. Asked before Qt starts, while this process
+    // has a single thread.
+    screenMissing = false;
+    int result[2];
+    if (::pipe2(result, O_CLOEXEC) != 0)
+        return openNow(name, screenMissing);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(result[0]);
+        ::close(result[1]);
+        return openNow(name, screenMissing);
+    }
+    if (child == 0) {
+        ::close(result[0]);
+        bool missing = false;
+        const char answer = openNow(name, missing) ? 'y' : missing ? 's' : 'n';
+        [[maybe_unused]] const auto n = ::write(result[1], &answer, 1);
+        ::_exit(0);
+    }
+    ::close(result[1]);
+    char answer = 'n';
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(DisplayAnswerMs);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              deadline - std::chrono::steady_clock::now())
+                              .count();
+        pollfd p = {result[0], POLLIN, 0};
+        const int ready = ::poll(&p, 1, left > 0 ? int(left) : 0);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready > 0 && ::read(result[0], &answer, 1) != 1)
+            answer = 'n'; // the child died before it could say
+        break;
+    }
+    ::close(result[0]);
+    ::kill(child, SIGKILL); // still waiting on the server, or already gone
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    screenMissing = answer == 's';
+    return answer == 'y';
 }
 
 xcb_screen_t* screenOf(xcb_connection_t* connection, xcb_window_t root) {

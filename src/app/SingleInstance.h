@@ -57,6 +57,9 @@ public:
     std::optional<int> handOver(const CommandLine& request);
     // The colour's text the running Tintaro answered a pick with, once handOver gave ExitKept.
     const std::string& picked() const { return m_picked; }
+    // Whether the running Tintaro also put that text in the clipboard for sure (asked with
+    // --copy). Where it is not sure, it has tried from its window all the same.
+    bool copied() const { return m_copied; }
     // Answers the requests of later starts with window.
     void serve(TTintaroMain& window);
 
@@ -70,6 +73,7 @@ private:
     std::string m_settingsPath;
     QString m_path;
     std::string m_picked;
+    bool m_copied = false;
     int m_listener = -1;
     unsigned long long m_device = 0, m_inode = 0; // of the socket file this process made
     QSocketNotifier* m_notifier = nullptr;

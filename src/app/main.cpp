@@ -55,7 +55,8 @@ int answer(const std::string& text) {
 constexpr std::chrono::milliseconds KeeperLimit{5000};
 
 // The colour kept: to the clipboard when asked (before the window goes, so that a desktop with
-// no other way can still take it from the window), then on standard output.
+// no other way can still take it from the window), then on standard output. Without a window,
+// the colour came from the running Tintaro, which has set the clipboard from its own window.
 int deliver(const std::string& text, tintaro::ClipboardKeeper* keeper, QWidget* window) {
     bool copied = true;
     if (keeper) {
@@ -67,7 +68,6 @@ int deliver(const std::string& text, tintaro::ClipboardKeeper* keeper, QWidget* 
             // clipboard manager takes it.
             if (window)
                 QGuiApplication::clipboard()->setText(QString::fromStdString(text));
-            copied = window != nullptr;
             break;
         case tintaro::ClipboardKeeper::Result::Failed:
             copied = false;
@@ -224,7 +224,9 @@ int main(int argc, char* argv[]) {
     if (const std::optional<int> status = instance.handOver(command)) {
         if (*status != tintaro::ExitKept || command.action != tintaro::CommandLine::Action::Pick)
             return *status;
-        return deliver(instance.picked(), keeper ? &*keeper : nullptr, nullptr);
+        // The running Tintaro holds the clipboard itself when it could; else the keeper does.
+        return deliver(instance.picked(), keeper && !instance.copied() ? &*keeper : nullptr,
+                       nullptr);
     }
     TTintaroMain form;
     instance.serve(form);

@@ -206,7 +206,7 @@ std::string VersionText() {
 
 std::string RequestText(const CommandLine& request) {
     if (request.action == CommandLine::Action::Pick)
-        return "pick " + std::string(FormName(request.form)) + "\n";
+        return "pick " + std::string(FormName(request.form)) + (request.copy ? " copy" : "") + "\n";
     return "show\n";
 }
 
@@ -218,7 +218,12 @@ std::optional<CommandLine> ParseRequest(std::string_view line) {
         return c;
     if (!line.starts_with("pick "))
         return std::nullopt;
-    const std::optional<CopyForm> form = FormNamed(line.substr(5));
+    line.remove_prefix(5);
+    if (line.ends_with(" copy")) {
+        c.copy = true;
+        line.remove_suffix(5);
+    }
+    const std::optional<CopyForm> form = FormNamed(line);
     if (!form)
         return std::nullopt;
     c.action = CommandLine::Action::Pick;

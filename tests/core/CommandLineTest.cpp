@@ -111,16 +111,20 @@ TEST(CommandLine, RequestsRoundTripAndStrangersAreRefused) {
     for (const CommandLine& c :
          {Parse({}), Parse({"--pick"}), Parse({"--pick", "--format=rgb"}),
           Parse({"--pick", "--format=hsl"}), Parse({"--pick", "--format=oklch"}),
-          Parse({"--pick", "--format=css-hex"})}) {
+          Parse({"--pick", "--format=css-hex"}), Parse({"--pick", "--copy", "--format=oklch"})}) {
         const auto back = ParseRequest(RequestText(c));
         ASSERT_TRUE(back.has_value()) << RequestText(c);
         EXPECT_EQ(back->action, c.action);
         if (c.action == Action::Pick) {
             EXPECT_EQ(back->form, c.form);
+            EXPECT_EQ(back->copy, c.copy);
         }
     }
     EXPECT_EQ(RequestText(Parse({"--pick", "--format", "rgb"})), "pick rgb\n");
-    for (std::string_view line : {"", "\n", "help\n", "pick\n", "pick \n", "pick HEX\n",
-                                  "pick hex extra\n", "show now\n", "show\n\n", "pick hex\r\n"})
+    EXPECT_EQ(RequestText(Parse({"--pick", "--copy"})), "pick hex copy\n");
+    for (std::string_view line :
+         {"", "\n", "help\n", "pick\n", "pick \n", "pick HEX\n", "pick hex extra\n", "show now\n",
+          "show\n\n", "pick hex\r\n", "pick copy\n", "pick hex copy copy\n", "show copy\n",
+          "pick hex  copy\n", "pick copy hex\n"})
         EXPECT_FALSE(ParseRequest(line).has_value()) << line;
 }

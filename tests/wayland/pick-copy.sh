@@ -52,6 +52,30 @@ got=$(paste)
 kill "$copier" 2>/dev/null || true
 note "another program's clipboard: the keeper ended"
 
+# Handed to a running Tintaro: the colour reaches the clipboard all the same (a compositor takes
+# the running one's clipboard only with the keyboard's focus, which the overlay held: the second
+# start's keeper sets it).
+program_args=()
+start_program "[Colors]
+Main=ABCDEF"
+first=$pid
+"$run/tintaro" --pick --copy --format css-rgb >"$run/second.out" 2>"$run/second.err" &
+second=$!
+pids+=("$second")
+sleep $((2 * PACE))
+drive pointer $P sleep 350 key "$KEY_ENTER" sleep 300
+status=0
+for _ in $(seq $((200 * PACE))); do kill -0 "$second" 2>/dev/null || break; sleep 0.05; done
+wait "$second" || status=$?
+[ "$status" -eq 0 ] || fail "the second start ended with status $status: $(cat "$run/second.err")"
+want="rgb($((px & 255)) $((py & 255)) $((0x80 | (px >> 8) | ((py >> 8) << 3))))"
+[ "$(cat "$run/second.out")" = "$want" ] || fail "the second start printed '$(cat "$run/second.out")'"
+got=$(paste)
+[ "$got" = "$want" ] || fail "handed over: wl-paste gave '$got', not '$want'"
+kill -0 "$first" || fail "the running Tintaro has gone"
+stop_program
+note "handed to a running Tintaro: '$want' pasted"
+
 # Escape: nothing printed, nothing kept, no keeper.
 program_args=(--pick --copy)
 start_program "[Colors]

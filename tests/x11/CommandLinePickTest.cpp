@@ -377,6 +377,8 @@ TEST_F(CommandLinePick, ASecondStartHandsItsPickToTheFirst) {
         EXPECT_EQ(copying->exitCode(), 0);
         EXPECT_EQ(copying->readAllStandardOutput(), QByteArray("rgb(171 18 52)\n"));
         EXPECT_EQ(paste(), QByteArray("rgb(171 18 52)"));
+        // The running Tintaro holds it: no background keeper was needed.
+        EXPECT_EQ(running(), std::vector<qint64>{first->processId()});
     }
 
     // A plain second start only brings the first to the front.

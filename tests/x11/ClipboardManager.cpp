@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-ClipboardManager::ClipboardManager() {
+ClipboardManager::ClipboardManager(Behaviour behaviour) : m_behaviour(behaviour) {
     int screenNumber = 0;
     m_c = xcb_connect(nullptr, &screenNumber);
     if (xcb_connection_has_error(m_c))
@@ -103,8 +103,12 @@ bool ClipboardManager::fetch(xcb_atom_t target, QByteArray& out) {
 }
 
 void ClipboardManager::save(const xcb_selection_request_event_t& request) {
+    ++m_asked;
+    if (m_behaviour == Behaviour::NeverAnswers)
+        return;
     QByteArray targets, text;
-    bool ok = request.target == m_saveTargets && fetch(m_targets, targets);
+    bool ok = m_behaviour == Behaviour::Saves && request.target == m_saveTargets &&
+              fetch(m_targets, targets);
     if (ok) {
         const auto* atoms = reinterpret_cast<const xcb_atom_t*>(targets.constData());
         for (qsizetype i = 0; i < targets.size() / 4; ++i)

@@ -11,10 +11,13 @@
 // A small clipboard manager, served from a thread of its own over its own connection: it owns
 // CLIPBOARD_MANAGER and, asked to SAVE_TARGETS, reads the clipboard's owner's TARGETS and its
 // text as UTF8_STRING, takes the clipboard itself, says it saved it, and from then on gives the
-// text as UTF8_STRING to whoever pastes.
+// text as UTF8_STRING to whoever pastes. Or it refuses every save, or never answers one, as a
+// hung manager does.
 class ClipboardManager {
 public:
-    ClipboardManager();
+    enum class Behaviour { Saves, Refuses, NeverAnswers };
+
+    explicit ClipboardManager(Behaviour behaviour = Behaviour::Saves);
     ~ClipboardManager();
     ClipboardManager(const ClipboardManager&) = delete;
     ClipboardManager& operator=(const ClipboardManager&) = delete;
@@ -24,6 +27,8 @@ public:
     QByteArray saved() const;
     // Whether the owner listed UTF8_STRING in its TARGETS when asked.
     bool sawTargets() const { return m_sawTargets; }
+    // How many times a program asked it to save the clipboard.
+    int asked() const { return m_asked; }
 
 private:
     void serve();
@@ -33,6 +38,7 @@ private:
     bool fetch(xcb_atom_t target, QByteArray& out);
     xcb_atom_t atom(const char* name) const;
 
+    Behaviour m_behaviour;
     xcb_connection_t* m_c = nullptr;
     xcb_window_t m_window = XCB_WINDOW_NONE;
     xcb_atom_t m_clipboard = XCB_NONE, m_manager = XCB_NONE, m_saveTargets = XCB_NONE,
@@ -40,5 +46,6 @@ private:
     mutable std::mutex m_mutex;
     QByteArray m_saved;
     std::atomic<bool> m_running{false}, m_sawTargets{false}, m_stop{false};
+    std::atomic<int> m_asked{0};
     std::thread m_thread;
 };

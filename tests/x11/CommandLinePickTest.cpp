@@ -258,6 +258,23 @@ TEST_F(CommandLinePick, CopyHandsTheColourToARunningClipboardManager) {
     EXPECT_EQ(paste(), QByteArray("oklch(0.477 0.182 17.7)"));
 }
 
+TEST_F(CommandLinePick, AManagerThatRefusesOrHangsLeavesTheKeeperInCharge) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
+        GTEST_SKIP() << "xclip is missing (scripts/install-deps test)";
+    for (auto behaviour :
+         {ClipboardManager::Behaviour::Refuses, ClipboardManager::Behaviour::NeverAnswers}) {
+        SCOPED_TRACE(int(behaviour));
+        ClipboardManager manager(behaviour);
+        ASSERT_TRUE(manager.running());
+        ASSERT_EQ(pickAndKeep({"--pick", "--copy", "--format", "css-hex"}), 0);
+        EXPECT_EQ(manager.asked(), 1);
+        EXPECT_EQ(running().size(), 1u);
+        EXPECT_EQ(paste(), QByteArray("#ab1234"));
+        ClipboardOwner other("autre");
+        EXPECT_TRUE(noneRunning());
+    }
+}
+
 TEST_F(CommandLinePick, ExitStatusesTellTheOutcomesApart) {
     struct Case {
         QStringList args;

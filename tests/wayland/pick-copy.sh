@@ -22,6 +22,14 @@ keepers() {
   return 0
 }
 paste() { timeout 5 wl-paste --no-newline "$@" || echo "(wl-paste failed: $?)"; }
+# Presses KEY until process PID ends, at most three times: a key sent before the session's
+# overlay is up (a slow start under the sanitizers) reaches the window instead.
+press_until_ended() { # KEY PID
+  for _ in 1 2 3; do
+    drive pointer $P sleep 350 key "$1" sleep 300
+    for _ in $(seq $((60 * PACE))); do kill -0 "$2" 2>/dev/null || return 0; sleep 0.05; done
+  done
+}
 
 program_args=(--pick --copy --format css-hex)
 start_program "[Colors]
@@ -59,13 +67,19 @@ program_args=()
 start_program "[Colors]
 Main=ABCDEF"
 first=$pid
-"$run/tintaro" --pick --copy --format css-rgb >"$run/second.out" 2>"$run/second.err" &
+# (under the leak checker, traced as launch_program traces the program)
+traced=()
+if [ -n "${LSAN_OPTIONS:-}" ]; then
+  traced=(ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0")
+fi
+env -u QT_QPA_PLATFORM "${traced[@]}" "$run/tintaro" --pick --copy --format css-rgb \
+  >"$run/second.out" 2>"$run/second.err" &
 second=$!
 pids+=("$second")
 sleep $((2 * PACE))
-drive pointer $P sleep 350 key "$KEY_ENTER" sleep 300
+press_until_ended "$KEY_ENTER" "$second"
+kill -0 "$second" 2>/dev/null && fail "the second start did not end: $(cat "$run/second.err")"
 status=0
-for _ in $(seq $((200 * PACE))); do kill -0 "$second" 2>/dev/null || break; sleep 0.05; done
 wait "$second" || status=$?
 [ "$status" -eq 0 ] || fail "the second start ended with status $status: $(cat "$run/second.err")"
 want="rgb($((px & 255)) $((py & 255)) $((0x80 | (px >> 8) | ((py >> 8) << 3))))"
@@ -80,7 +94,7 @@ note "handed to a running Tintaro: '$want' pasted"
 program_args=(--pick --copy)
 start_program "[Colors]
 Main=ABCDEF"
-drive pointer $P sleep 350 key "$KEY_ESC" sleep 300
+press_until_ended "$KEY_ESC" "$pid"
 ended 1
 [ -z "$(keepers)" ] || fail "a keeper stays after Escape"
 echo "pick-copy: ok"

@@ -1,8 +1,10 @@
 #include "app/SingleInstance.h"
 
-#include "core/ColorText.h"
 #include "picker/PickController.h"
 #include "window/TintaroMain.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -32,9 +34,17 @@ constexpr int RequestMs = 5000;     // a caller sends its one line at once
 constexpr qint64 RequestLimit = 64; // longer than any request
 constexpr int MaxClients = 32;      // callers held at once; more wait in the socket's queue
 constexpr int RetryMs = 200;        // after an accept that failed for want of resources
-// The first byte of an answer: the colour kept (it follows), none, or a pick under way (the
-// answer comes when it ends).
-constexpr char Kept = '0', None = '1', Accepted = '+';
+// The first byte of an answer: the colour kept (it follows), kept and put in the clipboard (it
+// follows), none (given up), no pick possible, or a pick under way (the answer comes when it
+// ends).
+constexpr char Kept = '0', Copied = 'c', None = '1', Refused = '3', Accepted = '+';
+
+// Whether the clipboard this Tintaro sets for a caller is sure to take: on X11 any client may
+// own it; a Wayland compositor takes it only from the client with the keyboard's focus, which
+// the pick's overlay may have held instead (the caller's own keeper then sets it).
+bool ClipboardTakesWithoutFocus() {
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
 
 void say(const QByteArray& line) {
     std::fwrite(line.constData(), 1, std::size_t(line.size()), stderr);
@@ -106,24 +116,23 @@ void RaiseWindow(TTintaroMain& window) {
 }
 
 void PickForCaller(TTintaroMain& window, CopyForm form,
-                   std::function<void(std::optional<std::string> text)> done) {
+                   std::function<void(ExitStatus status, std::string text)> done) {
     RaiseWindow(window);
     PickController& pick = window.pickController();
     if (!pick.running())
         window.cbPickClick();
     if (!pick.running()) { // refused: the window has said why
-        done(std::nullopt);
+        done(ExitCannotPick, {});
         return;
     }
     QObject::connect(
         &pick, &PickController::ended, &window,
         [&window, form, done = std::move(done)](bool kept) {
             if (!kept) {
-                done(std::nullopt);
+                done(ExitCancelled, {});
                 return;
             }
-            done(BuildColorText(window.mainColor(), form == CopyForm::RgbHex, form == CopyForm::Rgb,
-                                window.state().clipboard));
+            done(ExitKept, PickedText(window.mainColor(), form, window.state().clipboard));
         },
         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
@@ -177,17 +186,13 @@ std::optional<int> SingleInstance::handOver(const CommandLine& request) {
         reply += socket.readAll();
         if (reply.isEmpty() || (!accepted && socket.state() == QLocalSocket::ConnectedState)) {
             std::fputs("Tintaro : le Tintaro déjà lancé n'a pas répondu.\n", stderr);
-            return 1;
+            return ExitCannotPick;
         }
-        if (reply.front() != Kept)
-            return 1;
-        if (request.action == CommandLine::Action::Pick) {
-            reply.remove(0, 1);
-            reply += '\n';
-            std::fwrite(reply.constData(), 1, std::size_t(reply.size()), stdout);
-            std::fflush(stdout);
-        }
-        return 0;
+        if (reply.front() != Kept && reply.front() != Copied)
+            return reply.front() == Refused ? ExitCannotPick : ExitCancelled;
+        m_copied = reply.front() == Copied;
+        m_picked = reply.mid(1).toStdString();
+        return ExitKept;
     }
     if (socket.error() != QLocalSocket::ServerNotFoundError &&
         socket.error() != QLocalSocket::ConnectionRefusedError) {
@@ -325,15 +330,24 @@ void SingleInstance::answer(QLocalSocket* socket) {
     socket->flush();
     QPointer<QLocalSocket> caller(socket);
     QPointer<TTintaroMain> window = m_window;
-    PickForCaller(*m_window, request->form, [caller, window](std::optional<std::string> text) {
-        // The colour is answered once the settings hold it.
-        if (text && window)
-            window->saveSettingsNow();
-        if (!caller)
-            return; // the caller went away: the pick stays in the window
-        caller->write(text ? Kept + QByteArray::fromStdString(*text) : QByteArray(1, None));
-        caller->disconnectFromServer();
-    });
+    const bool copy = request->copy;
+    PickForCaller(
+        *m_window, request->form, [caller, window, copy](ExitStatus status, std::string text) {
+            // The colour is answered once the settings hold it; asked for, it is in the clipboard
+            // too, which this Tintaro keeps as long as it runs.
+            if (status == ExitKept && window)
+                window->saveSettingsNow();
+            if (status == ExitKept && copy)
+                QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+            const bool copied = status == ExitKept && copy && ClipboardTakesWithoutFocus();
+            if (!caller)
+                return; // the caller went away: the pick stays in the window
+            caller->write(status == ExitKept
+                              ? (copied ? Copied : Kept) + QByteArray::fromStdString(text)
+                          : status == ExitCannotPick ? QByteArray(1, Refused)
+                                                     : QByteArray(1, None));
+            caller->disconnectFromServer();
+        });
 }
 
 } // namespace tintaro

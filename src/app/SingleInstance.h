@@ -34,9 +34,10 @@ InstanceFolder FindInstanceFolder();
 QString InstanceSocketPath(const QString& folder, const std::string& settingsPath);
 
 // Raises the window and starts a pick session in it unless one runs; done is called once, when
-// it ends: with the colour kept in the form's copy text, or nullopt (Escape, a refused start).
+// it ends: ExitKept with the colour kept in the form asked, ExitCancelled (Escape, the pick
+// button) or ExitCannotPick (a refused start), with an empty text.
 void PickForCaller(TTintaroMain& window, CopyForm form,
-                   std::function<void(std::optional<std::string> text)> done);
+                   std::function<void(ExitStatus status, std::string text)> done);
 
 // Brings the window to the front.
 void RaiseWindow(TTintaroMain& window);
@@ -47,13 +48,18 @@ public:
     explicit SingleInstance(const std::string& settingsPath, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // Hands request to the Tintaro running on the same settings file and waits for its answer,
-    // which it prints; gives the exit status then. nullopt when none runs: this process is the
-    // one, listening (a socket left by a killed one is taken over). Only a Tintaro of the same
-    // user is spoken to; one that does not acknowledge the request within a few seconds is
+    // Hands request to the Tintaro running on the same settings file and waits for its answer
+    // (kept in picked()); gives the exit status then. nullopt when none runs: this process is
+    // the one, listening (a socket left by a killed one is taken over). Only a Tintaro of the
+    // same user is spoken to; one that does not acknowledge the request within a few seconds is
     // taken as hung. Where the sockets' folder or the peer cannot be trusted, says so on stderr
     // and gives nullopt without listening: this Tintaro runs alone.
     std::optional<int> handOver(const CommandLine& request);
+    // The colour's text the running Tintaro answered a pick with, once handOver gave ExitKept.
+    const std::string& picked() const { return m_picked; }
+    // Whether the running Tintaro also put that text in the clipboard for sure (asked with
+    // --copy). Where it is not sure, it has tried from its window all the same.
+    bool copied() const { return m_copied; }
     // Answers the requests of later starts with window.
     void serve(TTintaroMain& window);
 
@@ -66,6 +72,8 @@ private:
 
     std::string m_settingsPath;
     QString m_path;
+    std::string m_picked;
+    bool m_copied = false;
     int m_listener = -1;
     unsigned long long m_device = 0, m_inode = 0; // of the socket file this process made
     QSocketNotifier* m_notifier = nullptr;

@@ -1,19 +1,22 @@
+#include "app/QtTexts.h"
+#include "app/SingleInstance.h"
 #include "core/BuildInfo.h"
 #include "core/CommandLine.h"
+#include "platform/ClipboardKeeper.h"
 #include "platform/DisplayCheck.h"
 #include "platform/PlatformChoice.h"
 #include "widgets/Png.h"
-#include "app/QtTexts.h"
-#include "app/SingleInstance.h"
 #include "window/TintaroMain.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QEvent>
 #include <QIcon>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -27,9 +30,62 @@
 #include <vector>
 
 namespace {
-void fail(const char* line) {
-    std::fputs(line, stderr);
-    std::fputc('\n', stderr);
+// Writes text on stream and flushes it; false when any of it could not be written.
+bool put(std::FILE* stream, const std::string& text) {
+    const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+    return std::fflush(stream) == 0 && written && !std::ferror(stream);
+}
+
+// One line on standard error. When even that cannot be written, nothing more can be said: the
+// exit status tells the rest.
+bool fail(const std::string& line) {
+    return put(stderr, line + '\n');
+}
+
+// The help or the version: 0 once written, 4 otherwise.
+int answer(const std::string& text) {
+    if (put(stdout, text))
+        return tintaro::ExitKept;
+    fail("Tintaro : impossible d'écrire sur la sortie standard.");
+    return tintaro::ExitCannotWrite;
+}
+
+// How long the clipboard's keeper may take to say it holds the text (a clipboard manager's
+// answer included).
+constexpr std::chrono::milliseconds KeeperLimit{5000};
+
+// The colour kept: to the clipboard when asked (before the window goes, so that a desktop with
+// no other way can still take it from the window), then on standard output. Without a window,
+// the colour came from the running Tintaro, which has set the clipboard from its own window.
+int deliver(const std::string& text, tintaro::ClipboardKeeper* keeper, QWidget* window) {
+    bool copied = true;
+    if (keeper) {
+        switch (keeper->keep(text, KeeperLimit)) {
+        case tintaro::ClipboardKeeper::Result::Kept:
+            break;
+        case tintaro::ClipboardKeeper::Result::Unavailable:
+            // Only the window's own clipboard is left: it stays after Tintaro if the desktop's
+            // clipboard manager takes it.
+            if (window)
+                QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+            break;
+        case tintaro::ClipboardKeeper::Result::Failed:
+            copied = false;
+            break;
+        }
+    }
+    if (window)
+        window->close(); // writes the settings
+    int status = tintaro::ExitKept;
+    if (!copied) {
+        fail("Tintaro : impossible de mettre la couleur dans le presse-papier.");
+        status = tintaro::ExitCannotWrite;
+    }
+    if (!put(stdout, text + '\n')) {
+        fail("Tintaro : impossible d'écrire la couleur sur la sortie standard.");
+        status = tintaro::ExitCannotWrite;
+    }
+    return status;
 }
 
 // Qt would abort with a long message when there is no display; say it in one line instead.
@@ -48,8 +104,8 @@ bool prepareDisplay() {
              "une session graphique.");
         return false;
     case tintaro::WindowPlatform::WaylandUnreachable:
-        std::fprintf(stderr, "Tintaro : impossible de joindre l'affichage Wayland « %s ».\n",
-                     wayland);
+        fail(std::string("Tintaro : impossible de joindre l'affichage Wayland « ") + wayland +
+             " ».");
         return false;
     case tintaro::WindowPlatform::Wayland:
         break;
@@ -59,11 +115,11 @@ bool prepareDisplay() {
         case tintaro::DisplayProblem::None:
             break;
         case tintaro::DisplayProblem::NoSuchScreen:
-            std::fprintf(stderr, "Tintaro : l'affichage X11 « %s » n'a pas cet écran.\n", display);
+            fail(std::string("Tintaro : l'affichage X11 « ") + display + " » n'a pas cet écran.");
             return false;
         case tintaro::DisplayProblem::Unreachable:
-            std::fprintf(stderr, "Tintaro : impossible de joindre l'affichage X11 « %s ».\n",
-                         display);
+            fail(std::string("Tintaro : impossible de joindre l'affichage X11 « ") + display +
+                 " ».");
             return false;
         }
         break;
@@ -129,26 +185,30 @@ void stampFirstPaint(QWidget* window) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // A reader that went away makes a write fail (status 4) rather than end the program.
+    std::signal(SIGPIPE, SIG_IGN);
     // Help, version and mistakes need no display.
     const tintaro::CommandLine command = tintaro::ParseCommandLine(
         std::vector<std::string_view>(argv + std::min(argc, 1), argv + argc));
     switch (command.action) {
     case tintaro::CommandLine::Action::Help:
-        std::fputs(tintaro::HelpText().c_str(), stdout);
-        return 0;
+        return answer(tintaro::HelpText());
     case tintaro::CommandLine::Action::Version:
-        std::fputs(tintaro::VersionText().c_str(), stdout);
-        return 0;
+        return answer(tintaro::VersionText());
     case tintaro::CommandLine::Action::Error:
-        fail(command.error.c_str());
-        std::fputs(tintaro::UsageText().c_str(), stderr);
-        return 2;
+        if (fail(command.error))
+            put(stderr, tintaro::UsageText());
+        return tintaro::ExitUsage;
     case tintaro::CommandLine::Action::Show:
     case tintaro::CommandLine::Action::Pick:
         break;
     }
     if (!prepareDisplay())
-        return 1;
+        return tintaro::ExitCannotPick;
+    // The clipboard's keeper starts now, while this process has one thread.
+    std::optional<tintaro::ClipboardKeeper> keeper;
+    if (command.copy)
+        keeper.emplace();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tintaro"));
     tintaro::UseFrenchQtTexts(app);
@@ -161,8 +221,13 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(icon);
     // A Tintaro already running on the same settings takes the request.
     tintaro::SingleInstance instance(TTintaroMain::SettingsPath());
-    if (const std::optional<int> status = instance.handOver(command))
-        return *status;
+    if (const std::optional<int> status = instance.handOver(command)) {
+        if (*status != tintaro::ExitKept || command.action != tintaro::CommandLine::Action::Pick)
+            return *status;
+        // The running Tintaro holds the clipboard itself when it could; else the keeper does.
+        return deliver(instance.picked(), keeper && !instance.copied() ? &*keeper : nullptr,
+                       nullptr);
+    }
     TTintaroMain form;
     instance.serve(form);
     closeOnSignals(&form);
@@ -173,17 +238,17 @@ int main(int argc, char* argv[]) {
     std::optional<int> picked;
     if (pick)
         QTimer::singleShot(0, &form, [&] {
-            tintaro::PickForCaller(form, command.form, [&](std::optional<std::string> text) {
-                form.close(); // writes the settings
-                if (text) {
-                    std::fputs(text->c_str(), stdout);
-                    std::fputc('\n', stdout);
-                    std::fflush(stdout);
-                }
-                picked = text ? 0 : 1;
-            });
+            tintaro::PickForCaller(
+                form, command.form, [&](tintaro::ExitStatus status, std::string text) {
+                    if (status == tintaro::ExitKept) {
+                        picked = deliver(text, keeper ? &*keeper : nullptr, &form);
+                        return;
+                    }
+                    form.close(); // writes the settings
+                    picked = status;
+                });
         });
     const int status = QApplication::exec();
     // A --pick window closed before the end of its session printed nothing.
-    return pick ? picked.value_or(1) : status;
+    return pick ? picked.value_or(tintaro::ExitCancelled) : status;
 }

@@ -1,6 +1,8 @@
 #include "core/CommandLine.h"
 
 #include "core/BuildInfo.h"
+#include "core/ColorText.h"
+#include "core/CssColor.h"
 
 #include <algorithm>
 #include <array>
@@ -48,25 +50,30 @@ std::string Shown(std::string_view arg) {
     return out;
 }
 
+struct NamedForm {
+    std::string_view name;
+    CopyForm form;
+};
+constexpr std::array<NamedForm, 7> Forms = {{{"rgb", CopyForm::Rgb},
+                                             {"hex", CopyForm::RgbHex},
+                                             {"hsl", CopyForm::Hsl},
+                                             {"css-hex", CopyForm::CssHex},
+                                             {"css-rgb", CopyForm::CssRgb},
+                                             {"css-hsl", CopyForm::CssHsl},
+                                             {"oklch", CopyForm::Oklch}}};
+constexpr std::string_view FormList = "rgb, hex, hsl, css-hex, css-rgb, css-hsl ou oklch";
+
 std::optional<CopyForm> FormNamed(std::string_view name) {
-    if (name == "rgb")
-        return CopyForm::Rgb;
-    if (name == "hex")
-        return CopyForm::RgbHex;
-    if (name == "hsl")
-        return CopyForm::Hsl;
+    for (const NamedForm& f : Forms)
+        if (f.name == name)
+            return f.form;
     return std::nullopt;
 }
 
 std::string_view FormName(CopyForm form) {
-    switch (form) {
-    case CopyForm::Rgb:
-        return "rgb";
-    case CopyForm::Hsl:
-        return "hsl";
-    case CopyForm::RgbHex:
-        break;
-    }
+    for (const NamedForm& f : Forms)
+        if (f.form == form)
+            return f.name;
     return "hex";
 }
 
@@ -80,12 +87,14 @@ CommandLine Error(std::string text) {
 } // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
-    bool pick = false, help = false, version = false;
+    bool pick = false, help = false, version = false, copy = false;
     std::optional<CopyForm> form;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (arg == "--pick") {
             pick = true;
+        } else if (arg == "--copy") {
+            copy = true;
         } else if (arg == "--help" || arg == "-h") {
             help = true;
         } else if (arg == "--version") {
@@ -94,15 +103,16 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
             std::string_view value;
             if (arg == "--format") {
                 if (i + 1 == args.size())
-                    return Error("il manque la forme après --format (rgb, hex ou hsl).");
+                    return Error("il manque la forme après --format (" + std::string(FormList) +
+                                 ").");
                 value = args[++i];
             } else {
                 value = arg.substr(9);
             }
             form = FormNamed(value);
             if (!form)
-                return Error("forme inconnue « " + Shown(value) +
-                             " » pour --format (rgb, hex ou hsl).");
+                return Error("forme inconnue « " + Shown(value) + " » pour --format (" +
+                             std::string(FormList) + ").");
         } else if (In(arg, QtWithValue)) {
             ++i; // Qt's, with its value
         } else if (In(arg, QtAlone)) {
@@ -124,14 +134,37 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
     }
     if (form && !pick)
         return Error("--format ne s'emploie qu'avec --pick.");
+    if (copy && !pick)
+        return Error("--copy ne s'emploie qu'avec --pick.");
     if (pick)
         c.action = CommandLine::Action::Pick;
     c.form = form.value_or(CopyForm::RgbHex);
+    c.copy = copy;
     return c;
 }
 
+std::string PickedText(TAlphaColor Color, CopyForm Form, const ClipboardOptions& Options) {
+    switch (Form) {
+    case CopyForm::Rgb:
+        return BuildColorText(Color, false, true, Options);
+    case CopyForm::RgbHex:
+        return BuildColorText(Color, true, true, Options);
+    case CopyForm::Hsl:
+        return BuildColorText(Color, false, false, Options);
+    case CopyForm::CssHex:
+        return CssHexText(Color);
+    case CopyForm::CssRgb:
+        return CssRgbText(Color);
+    case CopyForm::CssHsl:
+        return CssHslText(Color);
+    case CopyForm::Oklch:
+        break;
+    }
+    return OklchText(Color);
+}
+
 std::string UsageText() {
-    return "Utilisation : tintaro [--pick [--format rgb|hex|hsl]] [--help] [--version]\n";
+    return "Utilisation : tintaro [--pick [--copy] [--format FORME]] [--help] [--version]\n";
 }
 
 std::string HelpText() {
@@ -141,11 +174,27 @@ std::string HelpText() {
            "\n"
            "  --pick             montre la fenêtre et commence aussitôt à choisir une couleur ;\n"
            "                     Entrée ou Retour arrière la garde et l'écrit sur la sortie\n"
-           "                     standard (état 0), Échap abandonne sans rien écrire (état 1)\n"
-           "  --format FORME     la forme de la couleur écrite, comme « Copier » la copie :\n"
-           "                     rgb, hex (RGB Hexa, par défaut) ou hsl\n"
+           "                     standard, Échap abandonne sans rien écrire\n"
+           "  --copy             avec --pick : met aussi la couleur gardée dans le\n"
+           "                     presse-papier, où elle reste après la fin de Tintaro\n"
+           "  --format FORME     la forme de la couleur écrite :\n"
+           "                       hex      comme « Copier (RGB Hexa) » (par défaut)\n"
+           "                       rgb      comme « Copier (RGB) »\n"
+           "                       hsl      comme « Copier (HSL) »\n"
+           "                       css-hex  #c8c880\n"
+           "                       css-rgb  rgb(200 200 128)\n"
+           "                       css-hsl  hsl(60 40% 64%)\n"
+           "                       oklch    oklch(0.816 0.093 108.3)\n"
            "  -h, --help         affiche cette aide et quitte\n"
            "  --version          affiche la version et quitte\n"
+           "\n"
+           "États de sortie :\n"
+           "  0  couleur gardée (et écrite), ou fenêtre fermée normalement\n"
+           "  1  choix abandonné (Échap, le bouton de choix, la fenêtre fermée)\n"
+           "  2  ligne de commande fautive\n"
+           "  3  choix impossible (pas d'affichage, le Tintaro déjà lancé ne répond pas,\n"
+           "     capture refusée)\n"
+           "  4  écriture impossible (sortie standard, erreur standard ou presse-papier)\n"
            "\n"
            "Un seul Tintaro tourne par fichier de réglages : un second lancement le ramène\n"
            "au premier plan (et, avec --pick, y commence le choix).\n";
@@ -157,7 +206,7 @@ std::string VersionText() {
 
 std::string RequestText(const CommandLine& request) {
     if (request.action == CommandLine::Action::Pick)
-        return "pick " + std::string(FormName(request.form)) + "\n";
+        return "pick " + std::string(FormName(request.form)) + (request.copy ? " copy" : "") + "\n";
     return "show\n";
 }
 
@@ -169,7 +218,12 @@ std::optional<CommandLine> ParseRequest(std::string_view line) {
         return c;
     if (!line.starts_with("pick "))
         return std::nullopt;
-    const std::optional<CopyForm> form = FormNamed(line.substr(5));
+    line.remove_prefix(5);
+    if (line.ends_with(" copy")) {
+        c.copy = true;
+        line.remove_suffix(5);
+    }
+    const std::optional<CopyForm> form = FormNamed(line);
     if (!form)
         return std::nullopt;
     c.action = CommandLine::Action::Pick;

@@ -2,6 +2,8 @@
 // What the user asked for on the command line, and the request a second start hands to the
 // running Tintaro. Pure functions: the texts are UTF-8 and end with a newline.
 
+#include "core/Color.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,8 +11,21 @@
 
 namespace tintaro {
 
-// The copy forms a picked colour can be printed in, as the palette menu's "Copier" items.
-enum class CopyForm { Rgb, RgbHex, Hsl };
+struct ClipboardOptions;
+
+// The forms a picked colour can be printed in: the palette menu's "Copier" items, laid out by
+// the options (rgb, hex, hsl), and the forms a stylesheet or a script takes as they are
+// (css-hex, css-rgb, css-hsl, oklch).
+enum class CopyForm { Rgb, RgbHex, Hsl, CssHex, CssRgb, CssHsl, Oklch };
+
+// What a run ends with, for scripts to tell apart.
+enum ExitStatus : int {
+    ExitKept = 0,       // the colour was kept and written (or the window closed normally)
+    ExitCancelled = 1,  // the user gave up the pick (Escape, the pick button, the window closed)
+    ExitUsage = 2,      // the command line was wrong
+    ExitCannotPick = 3, // no display, no answer from the running Tintaro, no capture possible
+    ExitCannotWrite = 4 // standard output, standard error or the clipboard could not be written
+};
 
 struct CommandLine {
     enum class Action {
@@ -22,6 +37,7 @@ struct CommandLine {
     };
     Action action = Action::Show;
     CopyForm form = CopyForm::RgbHex;
+    bool copy = false; // with Pick: the colour's text goes to the clipboard too
     std::string error; // for Error: one line, without the newline
 
     bool operator==(const CommandLine&) const = default;
@@ -32,13 +48,17 @@ struct CommandLine {
 // line shown in an error has its control characters replaced and is cut short.
 CommandLine ParseCommandLine(const std::vector<std::string_view>& args);
 
+// The text of Color in form; the copy forms follow Options' layout, the others are fixed.
+std::string PickedText(TAlphaColor Color, CopyForm Form, const ClipboardOptions& Options);
+
 // The usage line, the help text and the version text.
 std::string UsageText();
 std::string HelpText();
 std::string VersionText();
 
-// A Show or Pick request as one line for the running Tintaro ("show\n", "pick hex\n"), and
-// back. Anything else read (another action, a longer text, an unknown form) is nullopt.
+// A Show or Pick request as one line for the running Tintaro ("show\n", "pick hex\n",
+// "pick css-hex copy\n"), and back. Anything else read (another action, a longer text, an unknown
+// form) is nullopt.
 std::string RequestText(const CommandLine& request);
 std::optional<CommandLine> ParseRequest(std::string_view line);
 

@@ -155,7 +155,7 @@ plant -u nobody silent "$tmp/$name"
 mkdir -m 700 "$mine"
 plant silent "$mine/$name"
 ends
-[ "$status" -eq 1 ] || fail "a silent socket: status $status"
+[ "$status" -eq 3 ] || fail "a silent socket: status $status, not 3"
 [[ "$err" == *"n'a pas répondu"* ]] || fail "a silent socket: said «$err»"
 unplant
 

@@ -30,7 +30,7 @@ plant() {
 }
 
 # run EXPECTED-LINE ENV...: the program must end within 15 s (its check gives up after 3),
-# with status 1 and exactly EXPECTED-LINE on stderr.
+# with status 3 (no pick possible) and exactly EXPECTED-LINE on stderr.
 run() {
   local expected=$1
   shift
@@ -38,7 +38,7 @@ run() {
   env -i PATH="$PATH" HOME="$work" XDG_CONFIG_HOME="$work" XDG_RUNTIME_DIR="$work/run" "$@" \
     timeout -s KILL 15 "$exe" >"$work/out" 2>"$work/err" || status=$?
   [ "$status" -ne 137 ] || fail "still waiting on the silent display after 15 s ($*)"
-  [ "$status" -eq 1 ] || fail "status $status, not 1 ($*): $(cat "$work/err")"
+  [ "$status" -eq 3 ] || fail "status $status, not 3 ($*): $(cat "$work/err")"
   [ "$(cat "$work/err")" = "$expected" ] ||
     fail "said «$(cat "$work/err")», not «$expected» ($*)"
 }

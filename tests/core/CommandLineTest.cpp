@@ -29,6 +29,10 @@ TEST(CommandLine, ActionsAndForms) {
         {{"--format", "hsl", "--pick"}, Action::Pick, CopyForm::Hsl},
         {{"--pick", "--format=hex"}, Action::Pick, CopyForm::RgbHex},
         {{"--pick", "--format=rgb", "--format=hsl"}, Action::Pick, CopyForm::Hsl},
+        {{"--pick", "--format", "css-hex"}, Action::Pick, CopyForm::CssHex},
+        {{"--pick", "--format=css-rgb"}, Action::Pick, CopyForm::CssRgb},
+        {{"--pick", "--copy", "--format", "css-hsl"}, Action::Pick, CopyForm::CssHsl},
+        {{"--format", "oklch", "--pick"}, Action::Pick, CopyForm::Oklch},
         {{"--help"}, Action::Help, CopyForm::RgbHex},
         {{"-h", "--pick"}, Action::Help, CopyForm::RgbHex},
         {{"--version"}, Action::Version, CopyForm::RgbHex},
@@ -45,7 +49,11 @@ TEST(CommandLine, ActionsAndForms) {
         }
         EXPECT_TRUE(got.error.empty());
     }
+    EXPECT_TRUE(Parse({"--pick", "--copy"}).copy);
+    EXPECT_FALSE(Parse({"--pick"}).copy);
 }
+
+#define FORMS "rgb, hex, hsl, css-hex, css-rgb, css-hsl ou oklch"
 
 TEST(CommandLine, ErrorsAreOneFrenchLine) {
     struct Case {
@@ -56,11 +64,15 @@ TEST(CommandLine, ErrorsAreOneFrenchLine) {
         {{"--pick", "-x"}, "Tintaro : option inconnue « -x »."},
         {{"--help", "--nope"}, "Tintaro : option inconnue « --nope »."}, // even with --help
         {{"fichier.png"}, "Tintaro : argument inattendu « fichier.png »."},
-        {{"--pick", "--format"}, "Tintaro : il manque la forme après --format (rgb, hex ou hsl)."},
+        {{"--pick", "--format"}, "Tintaro : il manque la forme après --format (" FORMS ")."},
         {{"--pick", "--format", "RGB"},
-         "Tintaro : forme inconnue « RGB » pour --format (rgb, hex ou hsl)."},
-        {{"--pick", "--format="}, "Tintaro : forme inconnue «  » pour --format (rgb, hex ou hsl)."},
+         "Tintaro : forme inconnue « RGB » pour --format (" FORMS ")."},
+        {{"--pick", "--format="}, "Tintaro : forme inconnue «  » pour --format (" FORMS ")."},
+        {{"--pick", "--format", "css"},
+         "Tintaro : forme inconnue « css » pour --format (" FORMS ")."},
         {{"--format", "hex"}, "Tintaro : --format ne s'emploie qu'avec --pick."},
+        {{"--copy"}, "Tintaro : --copy ne s'emploie qu'avec --pick."},
+        {{"--copy", "--format", "oklch"}, "Tintaro : --format ne s'emploie qu'avec --pick."},
         // What comes from outside never reaches the terminal as control characters, nor at
         // any length, nor as a cut UTF-8 sequence.
         {{"--\x1b]0;titre\x07"}, "Tintaro : option inconnue « --?]0;titre? »."},
@@ -82,8 +94,12 @@ TEST(CommandLine, TextsAreFrenchAndNameTheVersion) {
     EXPECT_EQ(UsageText().back(), '\n');
     EXPECT_EQ(UsageText().find('\n'), UsageText().size() - 1);
     EXPECT_TRUE(HelpText().starts_with(UsageText()));
-    for (const char* option : {"--pick", "--format", "--help", "--version", "rgb", "hsl"})
+    for (const char* option : {"--pick", "--copy", "--format", "--help", "--version", "rgb", "hsl",
+                               "css-hex", "css-rgb", "css-hsl", "oklch"})
         EXPECT_NE(HelpText().find(option), std::string::npos) << option;
+    // The exit statuses a script can tell apart.
+    for (const char* status : {"  0  ", "  1  ", "  2  ", "  3  ", "  4  "})
+        EXPECT_NE(HelpText().find(status), std::string::npos) << status;
     const std::string version = VersionText();
     EXPECT_TRUE(version.starts_with("Tintaro ")) << version;
     EXPECT_NE(version.find(build::Version), std::string::npos) << version;
@@ -92,17 +108,23 @@ TEST(CommandLine, TextsAreFrenchAndNameTheVersion) {
 }
 
 TEST(CommandLine, RequestsRoundTripAndStrangersAreRefused) {
-    for (const CommandLine& c : {Parse({}), Parse({"--pick"}), Parse({"--pick", "--format=rgb"}),
-                                 Parse({"--pick", "--format=hsl"})}) {
+    for (const CommandLine& c :
+         {Parse({}), Parse({"--pick"}), Parse({"--pick", "--format=rgb"}),
+          Parse({"--pick", "--format=hsl"}), Parse({"--pick", "--format=oklch"}),
+          Parse({"--pick", "--format=css-hex"}), Parse({"--pick", "--copy", "--format=oklch"})}) {
         const auto back = ParseRequest(RequestText(c));
         ASSERT_TRUE(back.has_value()) << RequestText(c);
         EXPECT_EQ(back->action, c.action);
         if (c.action == Action::Pick) {
             EXPECT_EQ(back->form, c.form);
+            EXPECT_EQ(back->copy, c.copy);
         }
     }
     EXPECT_EQ(RequestText(Parse({"--pick", "--format", "rgb"})), "pick rgb\n");
-    for (std::string_view line : {"", "\n", "help\n", "pick\n", "pick \n", "pick HEX\n",
-                                  "pick hex extra\n", "show now\n", "show\n\n", "pick hex\r\n"})
+    EXPECT_EQ(RequestText(Parse({"--pick", "--copy"})), "pick hex copy\n");
+    for (std::string_view line :
+         {"", "\n", "help\n", "pick\n", "pick \n", "pick HEX\n", "pick hex extra\n", "show now\n",
+          "show\n\n", "pick hex\r\n", "pick copy\n", "pick hex copy copy\n", "show copy\n",
+          "pick hex  copy\n", "pick copy hex\n"})
         EXPECT_FALSE(ParseRequest(line).has_value()) << line;
 }

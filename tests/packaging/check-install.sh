@@ -60,7 +60,7 @@ comment_fr=$(entry 'Comment\[fr\]')
 # The action a desktop shortcut can be bound to: a pick at once.
 [ "$(entry Actions)" = "pick;" ] || fail "the desktop entry offers no pick action"
 action() { sed -n '/^\[Desktop Action pick\]/,/^\[/p' "$desktop" | grep -m1 "^$1=" | cut -d= -f2- || true; }
-[ "$(action Exec)" = "tintaro --pick" ] || fail "the pick action runs '$(action Exec)'"
+[ "$(action Exec)" = "tintaro --pick --copy" ] || fail "the pick action runs '$(action Exec)'"
 [ "$(action 'Name\[fr\]')" = "Choisir une couleur" ] || fail "the pick action's French name"
 
 # The AppStream component names this entry, the program and this release.
@@ -98,6 +98,16 @@ changelog=$(zcat "$prefix/share/doc/tintaro/changelog.gz")
 trailer=$(grep -m1 '^ -- ' <<<"$changelog" | sed 's/.*>  //')
 [ "$trailer" = "$(TZ=UTC date -R -d "$release_date")" ] ||
     fail "the changelog's date '$trailer' is not $release_date"
+
+# The man page documents the command line, every form and every exit status.
+rendered=$(zcat "$prefix/share/man/man1/tintaro.1.gz" | groff -man -rLL=400n -rHY=0 -Tutf8 -P-cbou 2>/dev/null)
+for want in -- --pick --copy --format --help --version css-hex css-rgb css-hsl oklch \
+        "EXIT STATUS" "a second after each change"; do
+    grep -qF -e "$want" <<<"$rendered" || fail "the man page does not mention '$want'"
+done
+for status in 0 1 2 3 4; do
+    grep -qE "^ +$status +[A-Z]" <<<"$rendered" || fail "the man page does not explain status $status"
+done
 
 # The man page renders without a warning.
 warnings=$(zcat "$prefix/share/man/man1/tintaro.1.gz" | groff -man -ww -z 2>&1)

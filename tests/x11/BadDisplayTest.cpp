@@ -1,10 +1,10 @@
-// The real program on displays it can't use: one French line and status 1, never Qt's abort.
+// The real program on displays it can't use: one French line and status 3 (no pick possible), never Qt's abort.
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-TEST(BadDisplay, OneLineAndStatusOne) {
+TEST(BadDisplay, OneLineAndStatusThree) {
     const QString server = qEnvironmentVariable("DISPLAY"); // the test's own Xvfb
     ASSERT_FALSE(server.isEmpty());
     const QString base = server.section(QLatin1Char('.'), 0, 0);
@@ -31,7 +31,7 @@ TEST(BadDisplay, OneLineAndStatusOne) {
             ASSERT_TRUE(tintaro.waitForFinished(10000)) << c.display.toStdString();
             const QString err = QString::fromUtf8(tintaro.readAllStandardError());
             EXPECT_EQ(tintaro.exitStatus(), QProcess::NormalExit) << c.display.toStdString();
-            EXPECT_EQ(tintaro.exitCode(), 1) << c.display.toStdString();
+            EXPECT_EQ(tintaro.exitCode(), 3) << c.display.toStdString();
             EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << err.toStdString();
             EXPECT_TRUE(err.startsWith(QStringLiteral("Tintaro : "))) << err.toStdString();
             EXPECT_TRUE(err.contains(QString::fromUtf8(c.says))) << err.toStdString();
@@ -55,7 +55,7 @@ TEST(BadDisplay, AWaylandDisplayNobodyAnswersAtIsOneLineToo) {
     tintaro.start(QStringLiteral(TINTARO_EXE), {});
     ASSERT_TRUE(tintaro.waitForFinished(10000));
     const QString err = QString::fromUtf8(tintaro.readAllStandardError());
-    EXPECT_EQ(tintaro.exitCode(), 1);
+    EXPECT_EQ(tintaro.exitCode(), 3);
     EXPECT_EQ(err, QStringLiteral("Tintaro : impossible de joindre l'affichage Wayland "
                                   "« wayland-gone ».\n"));
 }

@@ -1,11 +1,20 @@
 // The real program picking from the command line: the colour under the pointer printed in each
-// copy form, nothing on Escape, and one running Tintaro per settings file.
+// form, nothing on Escape, the exit statuses a script tells apart, the colour left in the
+// clipboard after the program has gone, and one running Tintaro per settings file.
+#include "ClipboardManager.h"
+#include "ClipboardOwner.h"
 #include "X11Support.h"
+
+#include "app/SingleInstance.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +25,7 @@
 #include <set>
 #include <sys/inotify.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -108,6 +118,60 @@ protected:
 
     QString settings() const { return m_dir.filePath(QStringLiteral("tintaro.ini")); }
 
+    // The processes running the program's copy: the background clipboard keepers once the
+    // program itself has ended.
+    std::vector<qint64> running() const {
+        std::vector<qint64> pids;
+        const QString exe = QFileInfo(m_exe).canonicalFilePath();
+        for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            bool number = false;
+            const qint64 id = pid.toLongLong(&number);
+            if (number &&
+                QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() == exe)
+                pids.push_back(id);
+        }
+        return pids;
+    }
+
+    // Waits until no process runs the program's copy.
+    bool noneRunning(int timeoutMs = 5000) const {
+        QElapsedTimer clock;
+        clock.start();
+        while (!running().empty()) {
+            if (clock.elapsed() > timeoutMs)
+                return false;
+            QTest::qWait(50);
+        }
+        return true;
+    }
+
+    // What a real client pastes: xclip reading the clipboard as target.
+    static QByteArray paste(const char* target = "UTF8_STRING") {
+        QProcess xclip;
+        xclip.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
+                                              QStringLiteral("clipboard"), QStringLiteral("-t"),
+                                              QString::fromLatin1(target)});
+        if (!xclip.waitForFinished(5000)) {
+            xclip.kill();
+            xclip.waitForFinished();
+            return "(xclip did not finish)";
+        }
+        return xclip.readAllStandardOutput();
+    }
+
+    // A pick kept with Return; gives the program's exit status.
+    int pickAndKeep(const QStringList& args, QByteArray* printed = nullptr) {
+        auto tintaro = start(args);
+        if (!windowShows())
+            return -1;
+        press("Return");
+        if (!tintaro->waitForFinished(15000))
+            return -1;
+        if (printed)
+            *printed = tintaro->readAllStandardOutput();
+        return tintaro->exitCode();
+    }
+
     QTemporaryDir m_dir;
     QString m_exe;
     QProcessEnvironment m_env;
@@ -139,6 +203,153 @@ TEST_F(CommandLinePick, ReturnPrintsTheColourInEachForm) {
     }
 }
 
+TEST_F(CommandLinePick, TheStylesheetFormsArePrintedAsTheyAre) {
+    struct Case {
+        const char* form;
+        const char* printed;
+    } cases[] = {
+        {"css-hex", "#ab1234\n"},
+        {"css-rgb", "rgb(171 18 52)\n"},
+        {"css-hsl", "hsl(347 81% 37%)\n"},
+        {"oklch", "oklch(0.477 0.182 17.7)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        QByteArray printed;
+        EXPECT_EQ(pickAndKeep({"--pick", "--format", c.form}, &printed), 0);
+        EXPECT_EQ(printed, QByteArray(c.printed));
+    }
+}
+
+TEST_F(CommandLinePick, CopyLeavesTheColourInTheClipboardUntilAnotherProgramTakesIt) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
+        GTEST_SKIP() << "xclip is missing (scripts/install-deps test)";
+    QByteArray printed;
+    ASSERT_EQ(pickAndKeep({"--pick", "--copy", "--format", "css-hex"}, &printed), 0);
+    EXPECT_EQ(printed, QByteArray("#ab1234\n")); // printed as well
+    // The program has gone; its background keeper owns the clipboard.
+    EXPECT_EQ(running().size(), 1u);
+    EXPECT_EQ(paste(), QByteArray("#ab1234"));
+    EXPECT_EQ(paste("STRING"), QByteArray("#ab1234"));
+    EXPECT_EQ(paste("TEXT"), QByteArray("#ab1234"));
+    EXPECT_TRUE(paste("TARGETS").contains("UTF8_STRING"));
+    // A second pick's keeper takes the clipboard from the first, which ends.
+    ASSERT_EQ(pickAndKeep({"--pick", "--copy", "--format", "rgb"}), 0);
+    EXPECT_EQ(paste(), QByteArray("171,18,52"));
+    QTest::qWait(300);
+    EXPECT_EQ(running().size(), 1u);
+    // Another program takes the clipboard: the keeper ends, and the next start is not held up.
+    ClipboardOwner other("autre");
+    ASSERT_TRUE(other.owns());
+    EXPECT_TRUE(noneRunning());
+    EXPECT_EQ(paste(), QByteArray("autre"));
+}
+
+TEST_F(CommandLinePick, CopyHandsTheColourToARunningClipboardManager) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
+        GTEST_SKIP() << "xclip is missing (scripts/install-deps test)";
+    ClipboardManager manager;
+    ASSERT_TRUE(manager.running());
+    ASSERT_EQ(pickAndKeep({"--pick", "--copy", "--format", "oklch"}), 0);
+    EXPECT_EQ(manager.saved(), QByteArray("oklch(0.477 0.182 17.7)"));
+    EXPECT_TRUE(manager.sawTargets());
+    // The manager holds it now: no background process of the program stays.
+    EXPECT_TRUE(noneRunning());
+    EXPECT_EQ(paste(), QByteArray("oklch(0.477 0.182 17.7)"));
+}
+
+TEST_F(CommandLinePick, AManagerThatRefusesOrHangsLeavesTheKeeperInCharge) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
+        GTEST_SKIP() << "xclip is missing (scripts/install-deps test)";
+    for (auto behaviour :
+         {ClipboardManager::Behaviour::Refuses, ClipboardManager::Behaviour::NeverAnswers}) {
+        SCOPED_TRACE(int(behaviour));
+        ClipboardManager manager(behaviour);
+        ASSERT_TRUE(manager.running());
+        ASSERT_EQ(pickAndKeep({"--pick", "--copy", "--format", "css-hex"}), 0);
+        EXPECT_EQ(manager.asked(), 1);
+        EXPECT_EQ(running().size(), 1u);
+        EXPECT_EQ(paste(), QByteArray("#ab1234"));
+        ClipboardOwner other("autre");
+        EXPECT_TRUE(noneRunning());
+    }
+}
+
+TEST_F(CommandLinePick, ExitStatusesTellTheOutcomesApart) {
+    struct Case {
+        QStringList args;
+        bool fullOutput; // standard output on /dev/full
+        bool noDisplay;
+        int status;
+    } cases[] = {
+        {{"--help"}, false, true, 0},          {{"--version"}, false, true, 0},
+        {{"--help"}, true, true, 4},           {{"--version"}, true, true, 4},
+        {{"--pick", "--nope"}, true, true, 2}, {{"--copy"}, false, true, 2},
+        {{"--pick"}, false, true, 3},          {{"--pick", "--copy"}, false, true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString() + (c.fullOutput ? " >/dev/full" : ""));
+        QProcess p;
+        QProcessEnvironment env = m_env;
+        if (c.noDisplay) {
+            env.remove(QStringLiteral("DISPLAY"));
+            env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+            env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        }
+        p.setProcessEnvironment(env);
+        if (c.fullOutput)
+            p.setStandardOutputFile(QStringLiteral("/dev/full"));
+        p.start(m_exe, c.args);
+        ASSERT_TRUE(p.waitForFinished(10000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), c.status);
+        // A failure says why on standard error.
+        EXPECT_EQ(p.readAllStandardError().isEmpty(), c.status == 0);
+    }
+    EXPECT_TRUE(noneRunning());
+}
+
+TEST_F(CommandLinePick, AColourThatCannotBePrintedFailsWithStatus4) {
+    auto tintaro = std::make_unique<QProcess>();
+    tintaro->setProcessEnvironment(m_env);
+    tintaro->setStandardOutputFile(QStringLiteral("/dev/full"));
+    tintaro->start(m_exe, {QStringLiteral("--pick")});
+    ASSERT_TRUE(windowShows());
+    press("Return");
+    ASSERT_TRUE(tintaro->waitForFinished(10000));
+    EXPECT_EQ(tintaro->exitCode(), 4);
+    EXPECT_TRUE(tintaro->readAllStandardError().contains("sortie standard"));
+    // The colour was kept all the same: the settings hold it.
+    QFile file(settings());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("AB1234"));
+}
+
+TEST_F(CommandLinePick, ARunningTintaroThatDoesNotAnswerIsStatus3) {
+    // Something listens where the running Tintaro would, and hangs up without a word.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", m_env.value(QStringLiteral("XDG_RUNTIME_DIR")).toLocal8Bit());
+    const QString path =
+        tintaro::InstanceSocketPath(tintaro::FindInstanceFolder().path, settings().toStdString());
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    QLocalServer mute;
+    ASSERT_TRUE(mute.listen(path));
+    QObject::connect(&mute, &QLocalServer::newConnection, [&mute] {
+        while (QLocalSocket* s = mute.nextPendingConnection()) {
+            s->readAll();
+            s->disconnectFromServer();
+        }
+    });
+    auto tintaro = start({QStringLiteral("--pick")});
+    QElapsedTimer clock;
+    clock.start();
+    while (tintaro->state() != QProcess::NotRunning && clock.elapsed() < 10000)
+        QTest::qWait(20);
+    ASSERT_EQ(tintaro->state(), QProcess::NotRunning);
+    EXPECT_EQ(tintaro->exitCode(), 3);
+    EXPECT_TRUE(tintaro->readAllStandardError().contains("n'a pas répondu"));
+}
+
 TEST_F(CommandLinePick, EscapePrintsNothingAndFails) {
     auto tintaro = start({QStringLiteral("--pick")});
     ASSERT_TRUE(windowShows());
@@ -146,6 +357,13 @@ TEST_F(CommandLinePick, EscapePrintsNothingAndFails) {
     ASSERT_TRUE(tintaro->waitForFinished(10000));
     EXPECT_EQ(tintaro->exitCode(), 1);
     EXPECT_TRUE(tintaro->readAllStandardOutput().isEmpty());
+    // With --copy, nothing is left behind either.
+    auto copying = start({QStringLiteral("--pick"), QStringLiteral("--copy")});
+    ASSERT_TRUE(windowShows());
+    press("Escape");
+    ASSERT_TRUE(copying->waitForFinished(10000));
+    EXPECT_EQ(copying->exitCode(), 1);
+    EXPECT_TRUE(noneRunning());
 }
 
 TEST_F(CommandLinePick, ASecondStartHandsItsPickToTheFirst) {
@@ -166,6 +384,19 @@ TEST_F(CommandLinePick, ASecondStartHandsItsPickToTheFirst) {
     QFile file(settings());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("AB1234"));
+
+    // Handed over with --copy, the colour reaches the clipboard all the same, and stays there.
+    if (!QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty()) {
+        auto copying = start({QStringLiteral("--pick"), QStringLiteral("--copy"),
+                              QStringLiteral("--format"), QStringLiteral("css-rgb")});
+        press("Return");
+        ASSERT_TRUE(copying->waitForFinished(10000));
+        EXPECT_EQ(copying->exitCode(), 0);
+        EXPECT_EQ(copying->readAllStandardOutput(), QByteArray("rgb(171 18 52)\n"));
+        EXPECT_EQ(paste(), QByteArray("rgb(171 18 52)"));
+        // The running Tintaro holds it: no background keeper was needed.
+        EXPECT_EQ(running(), std::vector<qint64>{first->processId()});
+    }
 
     // A plain second start only brings the first to the front.
     auto third = start({});

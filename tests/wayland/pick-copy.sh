@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# `tintaro --pick --copy` natively on headless sway: Return prints the colour and puts it in the
+# clipboard, where a real client (wl-paste) still finds it once the program has gone; another
+# program setting the clipboard ends the background keeper.
+# Usage: pick-copy.sh TINTARO WL-DRIVE
+exe=$1 drive=$2
+source "$(dirname "$0")/program-lib.sh"
+if ! command -v wl-paste >/dev/null || ! command -v wl-copy >/dev/null; then
+  echo "pick-copy: wl-clipboard is missing (scripts/install-deps test installs it): skipped" >&2
+  exit 77
+fi
+P="100 650"
+read -r px py <<<"$P"
+want="#$(coord $px $py | tr 'A-F' 'a-f')"
+
+# The processes that run the program's copy (the keeper, once the program has ended).
+keepers() {
+  local p
+  for p in /proc/[0-9]*; do
+    [ "$(readlink "$p/exe" 2>/dev/null)" = "$run/tintaro" ] && echo "${p#/proc/}"
+  done
+  return 0
+}
+paste() { timeout 5 wl-paste --no-newline "$@" || echo "(wl-paste failed: $?)"; }
+# Presses KEY until process PID ends, at most three times: a key sent before the session's
+# overlay is up (a slow start under the sanitizers) reaches the window instead.
+press_until_ended() { # KEY PID
+  for _ in 1 2 3; do
+    drive pointer $P sleep 350 key "$1" sleep 300
+    for _ in $(seq $((60 * PACE))); do kill -0 "$2" 2>/dev/null || return 0; sleep 0.05; done
+  done
+}
+
+program_args=(--pick --copy --format css-hex)
+start_program "[Colors]
+Main=ABCDEF"
+check_outside_window "$P"
+drive pointer $P sleep 350 key "$KEY_ENTER" sleep 300
+ended 0
+[ "$(cat "$run/stdout")" = "$want" ] || fail "printed '$(cat "$run/stdout")', not '$want'"
+keeper=$(keepers)
+[ -n "$keeper" ] || fail "no background keeper once the program has gone"
+got=$(paste)
+[ "$got" = "$want" ] || fail "wl-paste gave '$got', not '$want'"
+got=$(paste --type text/plain)
+[ "$got" = "$want" ] || fail "wl-paste --type text/plain gave '$got', not '$want'"
+note "--pick --copy: '$want' pasted after the program has gone"
+
+# Another program sets the clipboard: the keeper ends.
+wl-copy --foreground autre &
+copier=$!
+pids+=("$copier")
+for _ in $(seq 100); do
+  [ -z "$(keepers)" ] && break
+  sleep 0.05
+done
+[ -z "$(keepers)" ] || fail "the keeper ($keeper) still runs after another program set the clipboard"
+got=$(paste)
+[ "$got" = autre ] || fail "wl-paste gave '$got', not the other program's text"
+kill "$copier" 2>/dev/null || true
+note "another program's clipboard: the keeper ended"
+
+# Handed to a running Tintaro: the colour reaches the clipboard all the same (a compositor takes
+# the running one's clipboard only with the keyboard's focus, which the overlay held: the second
+# start's keeper sets it).
+program_args=()
+start_program "[Colors]
+Main=ABCDEF"
+first=$pid
+# (under the leak checker, traced as launch_program traces the program)
+traced=()
+if [ -n "${LSAN_OPTIONS:-}" ]; then
+  traced=(ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0")
+fi
+env -u QT_QPA_PLATFORM "${traced[@]}" "$run/tintaro" --pick --copy --format css-rgb \
+  >"$run/second.out" 2>"$run/second.err" &
+second=$!
+pids+=("$second")
+sleep $((2 * PACE))
+press_until_ended "$KEY_ENTER" "$second"
+kill -0 "$second" 2>/dev/null && fail "the second start did not end: $(cat "$run/second.err")"
+status=0
+wait "$second" || status=$?
+[ "$status" -eq 0 ] || fail "the second start ended with status $status: $(cat "$run/second.err")"
+want="rgb($((px & 255)) $((py & 255)) $((0x80 | (px >> 8) | ((py >> 8) << 3))))"
+[ "$(cat "$run/second.out")" = "$want" ] || fail "the second start printed '$(cat "$run/second.out")'"
+got=$(paste)
+[ "$got" = "$want" ] || fail "handed over: wl-paste gave '$got', not '$want'"
+kill -0 "$first" || fail "the running Tintaro has gone"
+stop_program
+note "handed to a running Tintaro: '$want' pasted"
+
+# Escape: nothing printed, nothing kept, no keeper.
+program_args=(--pick --copy)
+start_program "[Colors]
+Main=ABCDEF"
+press_until_ended "$KEY_ESC" "$pid"
+ended 1
+[ -z "$(keepers)" ] || fail "a keeper stays after Escape"
+echo "pick-copy: ok"

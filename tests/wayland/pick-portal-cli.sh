@@ -14,7 +14,9 @@ if [ -z "${TINTARO_PRIVATE_BUS:-}" ]; then
     echo "pick-portal-cli: dbus-run-session is missing (scripts/install-deps test): skipped" >&2
     exit 77
   fi
-  exec env TINTARO_PRIVATE_BUS=1 dbus-run-session -- bash "$0" "$@"
+  # The bus activates nothing: a real portal installed on the machine stays out of it.
+  exec env TINTARO_PRIVATE_BUS=1 dbus-run-session \
+    --config-file="$(cd "$(dirname "$0")/../portal" && pwd)/fake-session.conf" -- bash "$0" "$@"
 fi
 exe=$1 drive=$2
 source "$(dirname "$0")/program-lib.sh"

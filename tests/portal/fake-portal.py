@@ -5,11 +5,16 @@ It owns org.freedesktop.portal.Desktop and answers the Screenshot interface's tw
 told on the command line, then prints "ready". Each call prints "call <Method>", each Close of
 a request "closed", so the test can follow what the program asked.
 
-  --screenshot png:PATH | refuse | cancel | silent | missing
+  --screenshot png:PATH | uri:URI | refuse | cancel | silent | missing
+               png: each call copies PATH to a new file beside it, as a portal writes each
+               screenshot anew, prints "file <copy>" and answers with the copy; uri: answers
+               with URI as it is
   --pick       color:R,G,B | refuse | cancel | empty | silent | missing
   --delay MS   wait this long before each answer (default 0)
 """
 import argparse
+import os
+import shutil
 import sys
 
 import dbus
@@ -48,6 +53,7 @@ class Portal(dbus.service.Object):
         super().__init__(bus, OBJECT_PATH)
         self.bus = bus
         self.args = args
+        self.shots = 0
 
     def request(self, sender, options, answer):
         token = str(options.get("handle_token", "t"))
@@ -73,8 +79,14 @@ class Portal(dbus.service.Object):
                 "No such method Screenshot", name="org.freedesktop.DBus.Error.UnknownMethod")
         answer = None
         if mode.startswith("png:"):
-            uri = "file://" + mode[4:]
-            answer = (dbus.UInt32(0), dbus.Dictionary({"uri": uri}, signature="sv"))
+            self.shots += 1
+            root, ext = os.path.splitext(mode[4:])
+            copy = "%s-%d%s" % (root, self.shots, ext)
+            shutil.copyfile(mode[4:], copy)
+            say("file " + copy)
+            answer = (dbus.UInt32(0), dbus.Dictionary({"uri": "file://" + copy}, signature="sv"))
+        elif mode.startswith("uri:"):
+            answer = (dbus.UInt32(0), dbus.Dictionary({"uri": mode[4:]}, signature="sv"))
         elif mode in ("refuse", "cancel"):
             answer = (dbus.UInt32(2 if mode == "refuse" else 1),
                       dbus.Dictionary({}, signature="sv"))

@@ -61,7 +61,7 @@ TEST(ShotGeometry, EachScreenHasItsPartAndThePointerItsPixel) {
         {{640, 480}, {1919, 719}},     // kept on the screen
         {{-0.4, -3}, {960, 0}},
         {{1e300, -1e300}, {1919, 0}},
-        {{qQNaN(), qInf()}, {960, 719}},
+        {{qQNaN(), qInf()}, {960, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.local.x() << "," << c.local.y());

@@ -1,5 +1,7 @@
 #include "platform/portal/ShotGeometry.h"
 
+#include "core/OutputPixel.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -35,15 +37,11 @@ QRect ScreenPart(const QRect& screen, QPoint desktopCorner, double scale, QSize 
 }
 
 QPoint PixelUnder(QPointF local, const QRect& part, double scale) {
-    if (part.isEmpty())
-        return part.topLeft();
-    const auto cell = [scale](qreal v, int size) {
-        const double p = std::floor(v * scale);
-        if (std::isnan(p) || p < 0)
-            return 0;
-        return p >= size ? size - 1 : int(p);
-    };
-    return part.topLeft() + QPoint(cell(local.x(), part.width()), cell(local.y(), part.height()));
+    OutputPlace screen;
+    screen.scale = scale;
+    screen.pixels = {part.width(), part.height()};
+    const IPoint p = PixelUnderPointer(local.x(), local.y(), screen);
+    return part.topLeft() + QPoint(p.x, p.y);
 }
 
 qint64 ShotFileLimit(QSize desktop) {

@@ -21,7 +21,8 @@ double ShotScale(QSize picture, QSize desktop);
 QRect ScreenPart(const QRect& screen, QPoint desktopCorner, double scale, QSize picture);
 
 // The picture's pixel under a pointer at local, logical units from the screen's corner: the
-// one that holds the point, floor(local x scale), kept inside the screen's part.
+// one that holds the point, floor(local x scale), kept inside the screen's part (the core's
+// PixelUnderPointer); the part's corner for a point that is not a number.
 QPoint PixelUnder(QPointF local, const QRect& part, double scale);
 
 // The largest file a screenshot of a desktop with these logical bounds may be, in bytes: four

@@ -437,4 +437,22 @@ TEST_F(PortalCaptureTest, ThePortalsFileIsRemovedOnceRead) {
     EXPECT_TRUE(QFileInfo::exists(m_png)); // the portal's own original
 }
 
+// Another program on the bus answers the request first, naming a file of the user's: the
+// answer is not the portal's, so that file is neither shown nor removed.
+TEST_F(PortalCaptureTest, OnlyThePortalItselfAnswers) {
+    const QString victim = m_dir.filePath(QStringLiteral("victim.png"));
+    ASSERT_TRUE(QFile::copy(m_png, victim));
+    FakePortal fake({QStringLiteral("--screenshot"), shotOption(), QStringLiteral("--delay"),
+                     QStringLiteral("300"), QStringLiteral("--impostor"), victim});
+    ASSERT_TRUE(fake.ready());
+    ASSERT_TRUE(m_capture.start());
+    ASSERT_TRUE(fake.waitForLine(QStringLiteral("impostor answered")));
+    QTest::qWait(100);
+    EXPECT_FALSE(m_capture.screen()->ready());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_capture.screen()->ready(); }, 5000));
+    EXPECT_TRUE(QFileInfo::exists(victim));
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("shot-1.png"))));
+    EXPECT_TRUE(events.empty());
+}
+
 } // namespace

@@ -11,6 +11,9 @@ a request "closed", so the test can follow what the program asked.
                with URI as it is
   --pick       color:R,G,B | refuse | cancel | empty | silent | missing
   --delay MS   wait this long before each answer (default 0)
+  --impostor PATH
+               another connection to the bus answers each Screenshot first, at once, naming
+               PATH, as any program on the bus could try
 """
 import argparse
 import os
@@ -18,6 +21,8 @@ import shutil
 import sys
 
 import dbus
+import dbus.bus
+import dbus.lowlevel
 import dbus.service
 from dbus.mainloop.glib import DBusGMainLoop
 from gi.repository import GLib
@@ -67,6 +72,20 @@ class Portal(dbus.service.Object):
             return False
 
         GLib.timeout_add(self.args.delay, respond)
+        if self.args.impostor and answer is not None:
+            def impostor():
+                other = dbus.bus.BusConnection(os.environ["DBUS_SESSION_BUS_ADDRESS"])
+                message = dbus.lowlevel.SignalMessage(path, REQUEST, "Response")
+                message.append(dbus.UInt32(0),
+                               dbus.Dictionary({"uri": "file://" + self.args.impostor},
+                                               signature="sv"),
+                               signature="ua{sv}")
+                other.send_message(message)
+                other.flush()
+                other.close()
+                say("impostor answered")
+                return False
+            GLib.idle_add(impostor)
         return dbus.ObjectPath(path)
 
     @dbus.service.method(SCREENSHOT, in_signature="sa{sv}", out_signature="o",
@@ -119,6 +138,7 @@ def main():
     parser.add_argument("--screenshot", default="refuse")
     parser.add_argument("--pick", default="refuse")
     parser.add_argument("--delay", type=int, default=0)
+    parser.add_argument("--impostor", default="")
     args = parser.parse_args()
 
     DBusGMainLoop(set_as_default=True)

@@ -45,10 +45,6 @@ bool ColourOf(const QVariantMap& results, quint32& argb) {
     return true;
 }
 
-} // namespace
-
-namespace {
-
 // The logical bounds of every screen together.
 QRect DesktopBounds() {
     QRect bounds;
@@ -170,7 +166,7 @@ bool PortalCapture::freeze(const QImage& picture) {
     return true;
 }
 
-void PortalCapture::startPick(const QString& notice) {
+void PortalCapture::startPick(const QString& why) {
     m_shots->cancel();
     dropRequest();
     m_desktop.clear();
@@ -181,7 +177,7 @@ void PortalCapture::startPick(const QString& notice) {
     connect(m_request, &PortalRequest::callFailed, this, [this] { fail(failedMessage()); });
     connect(m_request, &PortalRequest::timedOut, this, [this] { fail(noAnswerMessage()); });
     m_request->call(QStringLiteral("PickColor"), {}, m_pickLimit);
-    emit this->notice(notice);
+    emit notice(why);
 }
 
 void PortalCapture::pickAnswered(uint response, const QVariantMap& results) {

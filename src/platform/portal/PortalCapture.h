@@ -59,7 +59,7 @@ private:
 
     void pickAnswered(uint response, const QVariantMap& results);
     // The desktop's one-shot picker, with a line saying why there is no magnifier.
-    void startPick(const QString& notice);
+    void startPick(const QString& why);
     // Shows the picture frozen; false when it is no picture of this desktop.
     bool freeze(const QImage& picture);
     // Hides the frozen windows; destroys them now, or once the event loop runs again (or with

@@ -363,6 +363,10 @@ TEST_F(PortalCaptureTest, HostileScreenshotAnswersFallBackOnThePickerAndTouchNot
     const QString flat = writePng("flat.png", {desktop.width(), desktop.height() / 2});
     const QString link = m_dir.filePath(QStringLiteral("link.png"));
     ASSERT_TRUE(QFile::link(m_png, link));
+    // Another user's screenshot, readable (a test run as root can give it away).
+    const QString others = m_dir.filePath(QStringLiteral("others.png"));
+    ASSERT_TRUE(QFile::copy(m_png, others));
+    const bool givenAway = ::chown(QFile::encodeName(others).constData(), 65534, 65534) == 0;
 
     // The program's standard input is a pipe holding a line that is its caller's.
     int pipeEnds[2];
@@ -388,6 +392,8 @@ TEST_F(PortalCaptureTest, HostileScreenshotAnswersFallBackOnThePickerAndTouchNot
         {QStringLiteral("file://") + flat, WrongSize, {}},
         // Read through a link: the link and what it names stay.
         {QStringLiteral("file://") + link, std::string(), {link, m_png}},
+        // Shown, but not the user's own: it stays.
+        {QStringLiteral("file://") + others, std::string(), {givenAway ? others : m_png}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.uri.toStdString());

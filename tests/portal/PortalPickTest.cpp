@@ -16,6 +16,7 @@
 #include "widgets/ScaledLayout.h"
 
 #include <QElapsedTimer>
+#include <QEnterEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
@@ -295,6 +296,23 @@ TEST_F(PortalPick, OneShotAfterAFrozenSessionStartsCleanly) {
     ASSERT_TRUE(portal.ready());
     OneShotSession(0xFF336699, QString());
     EXPECT_EQ(f.closeAndLoad().mainColor, 0xFF336699u);
+}
+
+// The pointer rests on the colour area (where it was when the button was clicked) while the
+// desktop's picker is out: its colour ends the session at once all the same.
+TEST_F(PortalPick, TheDesktopsColourEndsTheSessionWithThePointerOverTheArea) {
+    Open(false);
+    FakePortal portal(OneShot("color:1,0.5,0"));
+    ASSERT_TRUE(portal.ready());
+    ClickPick();
+    ASSERT_TRUE(Running());
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), form->rMainColor->mapToGlobal(QPointF(5, 5)));
+    QCoreApplication::sendEvent(form->rMainColor, &enter);
+    ASSERT_TRUE(form->state().pick.overArea);
+    ASSERT_TRUE(WatchUntil([&] { return !Running(); }, 3000));
+    EXPECT_EQ(Main(), 0xFFFF8000u);
+    ExpectEnded();
+    EXPECT_EQ(f.closeAndLoad().mainColor, 0xFFFF8000u);
 }
 
 } // namespace

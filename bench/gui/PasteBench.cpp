@@ -1,5 +1,7 @@
 // Pasting 10 MB of text or of binary data into a colour field and onto a palette slot: each
 // gives a colour or a clear message, in time linear in the size. Run on a display or offscreen.
+#include "editor/ColorEditor.h"
+#include "palette/PaletteRow.h"
 #include "widgets/ColorButton.h"
 #include "widgets/ColorEdit.h"
 #include "window/TintaroMain.h"

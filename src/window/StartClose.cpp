@@ -2,11 +2,10 @@
 // from the last run and written at close.
 #include "window/TintaroMain.h"
 
+#include "core/MainColorRules.h"
 #include "core/Settings.h"
 #include "core/WindowGeometry.h"
-#include "widgets/Badge.h"
-#include "widgets/ColorArea.h"
-#include "widgets/ColorButton.h"
+#include "panels/Panels.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -57,7 +56,6 @@ bool titleBarReachable(const QRect& r) {
 } // namespace
 
 void TTintaroMain::FormCreate() {
-    // The palette buttons are in Palette by slot number since BuildControls.
     const Settings s = LoadSettingsFile(m_settingsPath);
     m_storedLeft = s.left;
     m_storedTop = s.top;
@@ -80,13 +78,14 @@ void TTintaroMain::FormCreate() {
         setSlotColor(n, s.palette[n - 1]);
     SetMainColor(s.mainColor, true);
     m_state.main.isRGB = !s.isRGB;
-    cbSwapClick();
+    SwapMainMode(m_state.main);
+    showMainColor();
     if (s.gradient > 0 && s.gradient < 10 &&
         m_state.main.color != m_state.palette.colors[std::size_t(s.gradient - 1)])
         SetMixerSlot(int(s.gradient));
     m_state.clipboard = s.clipboard;
     m_state.zoom29 = s.zoom29;
-    drawOptions();
+    m_panels->drawOptions();
     optZoomChange();
     startAutoSave();
 }
@@ -113,8 +112,8 @@ void TTintaroMain::FormClose() {
     if (m_saveTimer)
         m_saveTimer->stop();
     if (!SaveSettingsFile(m_settingsPath, currentSettings())) {
-        if (beep)
-            beep();
+        if (m_world.beep)
+            m_world.beep();
         else
             QApplication::beep();
     }

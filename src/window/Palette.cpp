@@ -26,11 +26,6 @@ void TTintaroMain::showPaletteOutcome(const PaletteOutcome& Outcome) {
         SetMainColor(*Outcome.mainColor, true);
 }
 
-void TTintaroMain::setSlotColor(int Slot, TAlphaColor Color) {
-    m_state.palette.colors[std::size_t(Slot - 1)] = Color;
-    drawPalette();
-}
-
 void TTintaroMain::AddToPalette(TAlphaColor Color) {
     showPaletteOutcome(tintaro::AddToPalette(m_state, Color));
 }

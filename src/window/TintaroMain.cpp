@@ -21,26 +21,21 @@
 #include "widgets/CornerButton.h"
 #include "widgets/ScaledLayout.h"
 #include "widgets/SizeGrip.h"
+#include "window/PickSide.h"
 
 #include <QAction>
 #include <QDesktopServices>
-#include <QFile>
-#include <QGuiApplication>
 #include <QUrl>
 
 using namespace tintaro;
 
-TTintaroMain::Outside::Outside() = default;
-TTintaroMain::Outside::Outside(Outside&&) noexcept = default;
-TTintaroMain::Outside& TTintaroMain::Outside::operator=(Outside&&) noexcept = default;
-TTintaroMain::Outside::~Outside() = default;
+WindowOutside::WindowOutside() = default;
+WindowOutside::WindowOutside(WindowOutside&&) noexcept = default;
+WindowOutside& WindowOutside::operator=(WindowOutside&&) noexcept = default;
+WindowOutside::~WindowOutside() = default;
 
 TTintaroMain::TTintaroMain(const QString& settingsPath, Outside World, QWidget* parent)
-    : QWidget(parent), m_clipboard(std::move(World.clipboard)),
-      m_settingsPath(settingsPath.isEmpty() ? SettingsPath()
-                                            : QFile::encodeName(settingsPath).toStdString()),
-      m_placeKnown(
-          World.placeKnown.value_or(QGuiApplication::platformName() != QLatin1String("wayland"))) {
+    : QWidget(parent), m_clipboard(std::move(World.clipboard)) {
     setObjectName(QStringLiteral("TintaroMain"));
     setWindowTitle(QStringLiteral("Tintaro"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -51,6 +46,7 @@ TTintaroMain::TTintaroMain(const QString& settingsPath, Outside World, QWidget* 
     m_world = std::move(World);
     BuildControls();
     m_pick->setPlatform(std::move(screen), std::move(keys));
+    makeKeeper(settingsPath, m_world.placeKnown);
     FormCreate();
 }
 
@@ -59,6 +55,7 @@ TTintaroMain::~TTintaroMain() {
     // leaving a field, the pointer leaving a slot) must reach neither any more.
     for (QObject* child : findChildren<QObject*>())
         QObject::disconnect(child, nullptr, this, nullptr);
+    m_pick.reset();
     delete m_pickView;
     delete m_panels;
     delete m_palette;
@@ -72,7 +69,8 @@ void TTintaroMain::BuildControls() {
     m_titleBar = new TitleBar(slResize, this);
     m_editor = new ColorEditor(slResize, this);
     m_palette = new PaletteRow(slResize, this, m_state, m_world.saveFileName, m_world.openFileName);
-    m_pick = std::make_unique<PickController>(static_cast<PickHost&>(*this), m_state.pick);
+    m_pickSide = std::make_unique<PickSide>(*this);
+    m_pick = std::make_unique<PickController>(*m_pickSide, m_state.pick);
     m_pickView = new PickView(slResize, m_editor->slArea, m_editor->cbSwap, this);
     // The frame of the working area and the panels' veil lie above the controls.
     m_panels = new Panels(slResize, this, m_state.clipboard, m_state.zoom29,

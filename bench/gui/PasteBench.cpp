@@ -1,5 +1,7 @@
 // Pasting 10 MB of text or of binary data into a colour field and onto a palette slot: each
 // gives a colour or a clear message, in time linear in the size. Run on a display or offscreen.
+#include "editor/ColorEditor.h"
+#include "palette/PaletteRow.h"
 #include "widgets/ColorButton.h"
 #include "widgets/ColorEdit.h"
 #include "window/TintaroMain.h"
@@ -43,8 +45,8 @@ void pasteIntoField(benchmark::State& state, const QString& text) {
     Window w;
     QApplication::clipboard()->setText(text);
     for (auto _ : state) {
-        w.form->pmEditPopup(w.form->edDec);
-        w.form->mnEdPaste->trigger();
+        w.form->pmEditPopup(w.form->editor().edDec);
+        w.form->editor().mnEdPaste->trigger();
         benchmark::DoNotOptimize(w.form->mainColor());
     }
     state.SetBytesProcessed(state.iterations() * qint64(text.size()));
@@ -55,10 +57,10 @@ void pasteOntoSlot(benchmark::State& state, const QString& text) {
     Window w;
     QApplication::clipboard()->setText(text);
     for (auto _ : state) {
-        w.form->Palette[5]->setColor(tintaro::EmptyColor);
-        w.form->pmPalettePopup(w.form->Palette[5]);
-        w.form->mnPasteRGB->trigger();
-        benchmark::DoNotOptimize(w.form->Palette[5]->color());
+        w.form->palette().Palette[5]->setColor(tintaro::EmptyColor);
+        w.form->pmPalettePopup(w.form->palette().Palette[5]);
+        w.form->palette().mnPasteRGB->trigger();
+        benchmark::DoNotOptimize(w.form->palette().Palette[5]->color());
     }
     state.SetBytesProcessed(state.iterations() * qint64(text.size()));
     state.SetLabel(w.form->message().toStdString());

@@ -3,6 +3,8 @@
 // whole screen. Run on a display: scripts/with-xvfb.
 #include "picker/PickSession.h"
 
+#include "editor/ColorEditor.h"
+#include "picker/PickController.h"
 #include "platform/PlatformFactory.h"
 #include "widgets/CornerButton.h"
 #include "window/TintaroMain.h"
@@ -71,16 +73,16 @@ void PickTick(benchmark::State& state, bool moving) {
     form.show();
     (void)QTest::qWaitForWindowExposed(&form);
     std::unique_ptr<QLabel> backdrop(Backdrop());
-    form.cbPick->click();
+    form.editor().cbPick->click();
     if (!form.pickRunning())
         return;
-    form.tPick->stop(); // the benchmark makes the ticks
+    form.pickController().timer()->stop(); // the benchmark makes the ticks
     for (auto _ : state) {
-        form.tPick->start();
+        form.pickController().timer()->start();
         form.tPickTimer();
         QApplication::processEvents(); // the repaint, when there is one
     }
-    form.cbPick->click();
+    form.editor().cbPick->click();
 }
 
 void BM_PickTickMoving(benchmark::State& state) {

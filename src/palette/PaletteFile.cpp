@@ -1,11 +1,10 @@
 // The palette menu's last two items: the nine slots written to a GIMP palette file, and a
 // palette file read into the slots, through the desktop's file dialogs.
-#include "window/TintaroMain.h"
+#include "palette/PaletteRow.h"
 
 #include "core/AtomicFile.h"
 #include "core/GimpPalette.h"
-#include "core/PaletteRules.h"
-#include "window/FileDialogs.h"
+#include "palette/FileDialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,46 +49,46 @@ QByteArray readPaletteFile(const QString& Path, QString& Refusal) {
 }
 } // namespace
 
-QString TTintaroMain::askPaletteFile(FileUse Use, const QString& Title) {
-    const auto& answer = Use == FileUse::Save ? saveFileName : openFileName;
+QString PaletteRow::askPaletteFile(FileUse Use, const QString& Title) {
+    const auto& answer = Use == FileUse::Save ? m_saveFile : m_openFile;
     if (answer)
         return answer(Title, paletteFilter());
     // The home folder first, then the folder of the last palette file chosen.
     if (m_paletteFolder.isEmpty())
         m_paletteFolder = QDir::homePath();
     const QString path =
-        AskFileName(this, Use, Title, paletteFilter(), m_paletteFolder, QStringLiteral("gpl"));
+        AskFileName(m_window, Use, Title, paletteFilter(), m_paletteFolder, QStringLiteral("gpl"));
     if (!path.isEmpty())
         m_paletteFolder = QFileInfo(path).absolutePath();
     return path;
 }
 
-void TTintaroMain::mnExportClick() {
+void PaletteRow::mnExportClick() {
     const QString path = askPaletteFile(FileUse::Save, QStringLiteral("Exporter la palette"));
     if (path.isEmpty())
         return;
-    const std::string text = GimpPaletteText(m_state.palette.colors, clipboardOptions(),
+    const std::string text = GimpPaletteText(m_state.palette.colors, m_state.clipboard,
                                              GimpPaletteNameOf(path.toStdString()));
     if (WriteFileAtomically(QFile::encodeName(path).toStdString(), text, NewFileAccess::Document))
-        setMessage({});
+        emit messageShown({});
     else
-        setMessage(QStringLiteral("Palette non enregistrée"));
+        emit messageShown(QStringLiteral("Palette non enregistrée"));
 }
 
-void TTintaroMain::mnImportClick() {
+void PaletteRow::mnImportClick() {
     const QString path = askPaletteFile(FileUse::Open, QStringLiteral("Importer une palette"));
     if (path.isEmpty())
         return;
     QString refusal;
     const QByteArray data = readPaletteFile(path, refusal);
     if (!refusal.isEmpty()) {
-        setMessage(refusal);
+        emit messageShown(refusal);
         return;
     }
     const GimpPaletteRead read = ReadGimpPalette(std::string_view(data.constData(), data.size()));
     if (!read.refusal.empty()) {
-        setMessage(QString::fromStdString(read.refusal));
+        emit messageShown(QString::fromStdString(read.refusal));
         return;
     }
-    showPaletteOutcome(ReplacePalette(m_state, read.colors));
+    emit paletteRead(read.colors);
 }

@@ -1,5 +1,6 @@
 // Where the menus read the clipboard: the platform's reader, which never keeps the window
-// waiting on another program that does not answer.
+// waiting on another program that does not answer. ReadClipboardText gives its text, empty
+// when it holds none (the message line then says so); ClipboardHasText whether it holds text.
 #include "window/TintaroMain.h"
 
 #include "platform/ClipboardReader.h"

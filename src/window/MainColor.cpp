@@ -5,33 +5,15 @@
 #include "window/TintaroMain.h"
 
 #include "core/MainColorRules.h"
-#include "widgets/ArrowSpinBox.h"
-#include "widgets/Badge.h"
-#include "widgets/ColorArea.h"
-#include "widgets/ColorEdit.h"
-#include "widgets/CornerButton.h"
-#include "widgets/Glow.h"
-#include "widgets/TrackBar.h"
-
-#include <QLabel>
+#include "editor/ColorEditor.h"
 
 using namespace tintaro;
-
-namespace {
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
-} // namespace
-
-TAlphaColor TTintaroMain::mainColor() const {
-    return m_state.main.color;
-}
 
 void TTintaroMain::SetMainColor(TAlphaColor Value, bool UpdateTracks) {
     const bool changed = Value != m_state.main.color;
     ApplyMainColor(m_state.main, Value, UpdateTracks);
     if (changed) {
-        rMainColor->setFillColor(Value);
+        m_editor->setFillColor(Value);
         drawPalette();
     }
     showMainColor();
@@ -39,71 +21,18 @@ void TTintaroMain::SetMainColor(TAlphaColor Value, bool UpdateTracks) {
 
 void TTintaroMain::showMainColor() {
     if (!m_state.message.empty()) {
-        SetErrorGlow(edHex, false);
-        SetErrorGlow(edDec, false);
+        SetErrorGlow(m_editor->edHex, false);
+        SetErrorGlow(m_editor->edDec, false);
     }
-    const MainColorView v = ViewMainColor(m_state.main);
-    const bool rgb = m_state.main.isRGB;
-    for (TrackBar* t : {tbRed, tbGreen, tbBlue})
-        t->setVisible(rgb);
-    for (TrackBar* t : {tbHue, tbSaturation, tbLightness})
-        t->setVisible(!rgb);
-    const QString filter = qs(v.decFilter);
-    if (edDec->filter() != filter)
-        edDec->setFilter(filter);
-    edHex->setProgramText(qs(v.hex));
-    edDec->setProgramText(qs(v.dec));
-    lRgbHsl->setText(qs(v.modeLabel));
-    cbSwap->setText(qs(v.swapText));
-    const std::array<TrackBar*, 3> sliders =
-        rgb ? std::array{tbRed, tbGreen, tbBlue} : std::array{tbHue, tbSaturation, tbLightness};
-    const std::array<ArrowSpinBox*, 3> spins{sbRedHue, sbGreenSaturation, sbBlueLightness};
-    for (std::size_t i = 0; i < 3; ++i) {
-        sliders[i]->setValue(v.sliders[i]);
-        spins[i]->setMaximum(v.spinMax[i]);
-        spins[i]->setValue(v.spins[i]);
-    }
-    nameModeControls();
+    m_editor->showMainColor(ViewMainColor(m_state.main), m_state.main.isRGB);
 }
 
 void TTintaroMain::RefreshFromMainColor() {
     SetMainColor(m_state.main.color, false);
 }
 
-void TTintaroMain::SetPaletteNum(int Tag) {
-    rPaletteNum->setNumber(Tag);
-}
-
-void TTintaroMain::SetErrorGlow(QWidget* Control, bool IsError) {
-    Glow* glow = Control->findChild<Glow*>(QString(), Qt::FindDirectChildrenOnly);
-    if (glow)
-        glow->setError(IsError);
+void TTintaroMain::SetErrorGlow(ColorEdit* Field, bool IsError) {
+    m_editor->setFieldError(Field, IsError);
     if (!IsError)
         setMessage({});
-}
-
-void TTintaroMain::cbSwapClick() {
-    SwapMainMode(m_state.main);
-    showMainColor();
-}
-
-void TTintaroMain::tbTracking(TrackBar* Sender) {
-    const int i = Sender == tbRed || Sender == tbHue            ? 0
-                  : Sender == tbGreen || Sender == tbSaturation ? 1
-                                                                : 2;
-    SetMainColor(MoveMainSlider(m_state.main, i, Sender->value()), false);
-}
-
-void TTintaroMain::sbChange(ArrowSpinBox* box, int Index) {
-    SetMainColor(SetMainSpinBox(m_state.main, Index, box->value()), false);
-}
-
-void TTintaroMain::sbRedHueChange() {
-    sbChange(sbRedHue, 0);
-}
-void TTintaroMain::sbGreenSaturationChange() {
-    sbChange(sbGreenSaturation, 1);
-}
-void TTintaroMain::sbBlueLightnessChange() {
-    sbChange(sbBlueLightness, 2);
 }

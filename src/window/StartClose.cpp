@@ -2,11 +2,10 @@
 // from the last run and written at close.
 #include "window/TintaroMain.h"
 
+#include "core/MainColorRules.h"
 #include "core/Settings.h"
 #include "core/WindowGeometry.h"
-#include "widgets/Badge.h"
-#include "widgets/ColorArea.h"
-#include "widgets/ColorButton.h"
+#include "panels/Panels.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,7 +17,9 @@
 #include <QTimer>
 
 #include <climits>
+#include <optional>
 #include <unistd.h>
+#include <utility>
 
 using namespace tintaro;
 
@@ -44,6 +45,45 @@ std::string TTintaroMain::SettingsPath() {
     return QFile::encodeName(dir).toStdString() + "/tintaro.ini";
 }
 
+// The settings file of the window: loaded at start, written about a second after the last
+// change, so that nothing is lost when the program can't close normally (the X server gone,
+// the window killed), and once more at close.
+class TTintaroMain::Keeper final : public QObject {
+public:
+    Keeper(TTintaroMain& Window, std::string Path, bool PlaceKnown)
+        : QObject(&Window), m_window(Window), m_path(std::move(Path)), m_placeKnown(PlaceKnown) {}
+
+    Settings load() {
+        const Settings s = LoadSettingsFile(m_path);
+        m_storedLeft = s.left;
+        m_storedTop = s.top;
+        return s;
+    }
+    void start();
+    void save();
+    void close();
+
+private:
+    static constexpr int AutoSaveDelayMs = 1000;
+    Settings current() const;
+
+    TTintaroMain& m_window;
+    std::string m_path; // bytes, as the system names the file
+    // Whether the platform reads the window's place, and the edges loaded at start, written
+    // back unchanged where it cannot (Wayland).
+    bool m_placeKnown;
+    std::optional<long long> m_storedLeft, m_storedTop;
+    QTimer* m_saveTimer = nullptr;
+    Settings m_written; // what the file holds since the last automatic save
+    bool m_closed = false;
+};
+
+void TTintaroMain::makeKeeper(const QString& Path, std::optional<bool> PlaceKnown) {
+    m_keeper = new Keeper(
+        *this, Path.isEmpty() ? SettingsPath() : QFile::encodeName(Path).toStdString(),
+        PlaceKnown.value_or(QGuiApplication::platformName() != QLatin1String("wayland")));
+}
+
 namespace {
 // True when some screen shows enough of a title bar at r to grab it with the pointer.
 bool titleBarReachable(const QRect& r) {
@@ -57,10 +97,7 @@ bool titleBarReachable(const QRect& r) {
 } // namespace
 
 void TTintaroMain::FormCreate() {
-    // The palette buttons are in Palette by slot number since BuildControls.
-    const Settings s = LoadSettingsFile(m_settingsPath);
-    m_storedLeft = s.left;
-    m_storedTop = s.top;
+    const Settings s = m_keeper->load();
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     WindowPlace place =
@@ -76,45 +113,53 @@ void TTintaroMain::FormCreate() {
     }
     setGeometry(frame);
 
-    for (int n = 1; n <= 9; ++n)
-        setSlotColor(n, s.palette[n - 1]);
+    for (int n = 1; n <= 9; ++n) {
+        m_state.palette.colors[std::size_t(n - 1)] = s.palette[n - 1];
+        drawPalette();
+    }
     SetMainColor(s.mainColor, true);
     m_state.main.isRGB = !s.isRGB;
-    cbSwapClick();
+    SwapMainMode(m_state.main);
+    showMainColor();
     if (s.gradient > 0 && s.gradient < 10 &&
         m_state.main.color != m_state.palette.colors[std::size_t(s.gradient - 1)])
         SetMixerSlot(int(s.gradient));
     m_state.clipboard = s.clipboard;
     m_state.zoom29 = s.zoom29;
-    drawOptions();
+    m_panels->drawOptions();
     optZoomChange();
-    startAutoSave();
+    m_keeper->start();
 }
 
-tintaro::Settings TTintaroMain::currentSettings() const {
+Settings TTintaroMain::Keeper::current() const {
+    const TintaroState& state = m_window.m_state;
     Settings s;
     // Qt cannot read a Wayland window's place: the stored one is kept, never replaced by 0, 0.
-    const WindowEdges edges = EdgesToSave(m_placeKnown, x(), y(), {m_storedLeft, m_storedTop});
+    const WindowEdges edges =
+        EdgesToSave(m_placeKnown, m_window.x(), m_window.y(), {m_storedLeft, m_storedTop});
     s.top = edges.top;
     s.left = edges.left;
-    s.width = width();
-    s.mainColor = m_state.main.color | 0xFF000000u;
-    s.palette = m_state.palette.colors;
+    s.width = m_window.width();
+    s.mainColor = state.main.color | 0xFF000000u;
+    s.palette = state.palette.colors;
     // Written only while the mixer is on: otherwise the file keeps the slot of an earlier run.
-    s.gradient = m_state.palette.mixerSlot;
-    s.isRGB = m_state.main.isRGB;
-    s.clipboard = m_state.clipboard;
+    s.gradient = state.palette.mixerSlot;
+    s.isRGB = state.main.isRGB;
+    s.clipboard = state.clipboard;
     s.clipboard.hslUnits = false; // not kept: off at each start
-    s.zoom29 = m_state.zoom29;
+    s.zoom29 = state.zoom29;
     return s;
 }
 
-void TTintaroMain::FormClose() {
+void TTintaroMain::Keeper::close() {
+    if (m_closed)
+        return;
+    m_closed = true;
     if (m_saveTimer)
         m_saveTimer->stop();
-    if (!SaveSettingsFile(m_settingsPath, currentSettings())) {
-        if (beep)
-            beep();
+    if (!SaveSettingsFile(m_path, current())) {
+        if (m_window.m_world.beep)
+            m_window.m_world.beep();
         else
             QApplication::beep();
     }
@@ -163,36 +208,37 @@ private:
 };
 } // namespace
 
-void TTintaroMain::startAutoSave() {
-    m_written = currentSettings();
-    m_saveTimer = new QTimer(this);
+void TTintaroMain::Keeper::start() {
+    m_written = current();
+    m_saveTimer = new QTimer(&m_window);
     m_saveTimer->setSingleShot(true);
     m_saveTimer->setInterval(AutoSaveDelayMs);
-    connect(m_saveTimer, &QTimer::timeout, this, &TTintaroMain::autoSave);
-    qApp->installEventFilter(new SaveTrigger(this, m_saveTimer));
+    connect(m_saveTimer, &QTimer::timeout, this, &Keeper::save);
+    qApp->installEventFilter(new SaveTrigger(&m_window, m_saveTimer));
 }
 
-void TTintaroMain::autoSave() {
+void TTintaroMain::Keeper::save() {
     if (m_closed)
         return;
     // A pick session changes the main colour ten times a second: nothing is written while it
     // runs, and what it leaves is written once it has ended.
-    if (pickRunning()) {
+    if (m_window.pickRunning()) {
         m_saveTimer->start();
         return;
     }
-    const Settings s = currentSettings();
+    const Settings s = current();
     if (s == m_written)
         return;
     // A failure is told at close, which tries again.
-    if (SaveSettingsFile(m_settingsPath, s))
+    if (SaveSettingsFile(m_path, s))
         m_written = s;
 }
 
+void TTintaroMain::saveSettingsNow() {
+    m_keeper->save();
+}
+
 void TTintaroMain::closeEvent(QCloseEvent* event) {
-    if (!m_closed) {
-        m_closed = true;
-        FormClose();
-    }
+    m_keeper->close();
     QWidget::closeEvent(event);
 }

@@ -4,46 +4,37 @@
 
 #include "core/ColorReader.h"
 #include "core/ColorText.h"
+#include "core/PaletteRules.h"
+#include "editor/ColorEditor.h"
 #include "platform/ClipboardReader.h"
-#include "widgets/ColorArea.h"
 #include "widgets/ColorButton.h"
 #include "widgets/ColorEdit.h"
 
-#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QMenu>
-#include <QMimeData>
 
 using namespace tintaro;
 
 void TTintaroMain::edChange(ColorEdit* Sender, bool Entered) {
     if (Entered) {
-        const bool ok = ApplyColorText(Sender->text(), Sender == edHex, m_state.main.isRGB, Sender);
+        const bool ok =
+            ApplyColorText(Sender->text(), Sender == m_editor->edHex, m_state.main.isRGB, Sender);
         SetErrorGlow(Sender, !ok);
     } else {
         RefreshFromMainColor();
     }
 }
 
-void TTintaroMain::edExit(ColorEdit*) {
-    if (!m_state.message.empty())
-        RefreshFromMainColor();
-}
-
 void TTintaroMain::pmEditPopup(ColorEdit* Sender) {
     m_editMenuField = Sender;
-    mnEdCopy->setEnabled(!Sender->text().isEmpty());
-    mnEdDelete->setEnabled(mnEdCopy->isEnabled());
-    mnEdPaste->setEnabled(ClipboardHasText());
-    mnEdCancel->setEnabled(true);
+    m_editor->prepareMenu(Sender, ClipboardHasText());
 }
 
 void TTintaroMain::mnEdCopyClick() {
     if (!m_editMenuField)
         return;
-    ApplyColorText(m_editMenuField->text(), m_editMenuField == edHex, m_state.main.isRGB, nullptr);
+    ApplyColorText(m_editMenuField->text(), m_editMenuField == m_editor->edHex, m_state.main.isRGB,
+                   nullptr);
 }
 
 void TTintaroMain::mnEdPasteClick() {
@@ -51,7 +42,7 @@ void TTintaroMain::mnEdPasteClick() {
         return;
     const QString T = ReadClipboardText();
     if (!T.isEmpty())
-        ApplyColorText(T, m_editMenuField == edHex, m_state.main.isRGB, m_editMenuField);
+        ApplyColorText(T, m_editMenuField == m_editor->edHex, m_state.main.isRGB, m_editMenuField);
 }
 
 void TTintaroMain::mnEdDeleteClick() {
@@ -59,16 +50,7 @@ void TTintaroMain::mnEdDeleteClick() {
     if (!F)
         return;
     setMessage({});
-    if (F->hasSelectedText())
-        F->del();
-    else
-        F->setProgramText({});
-    // The shortened text waits for Enter, or is dropped on leaving the field.
-    F->markEdited();
-}
-
-void TTintaroMain::mnEdCancelClick() {
-    RefreshFromMainColor();
+    m_editor->deleteInField(F);
 }
 
 QString TTintaroMain::ReadClipboardText() {
@@ -90,12 +72,17 @@ bool TTintaroMain::ApplyColorText(const QString& Text, bool IsHex, bool IsRGB_, 
     if (!Target) {
         setMessage({});
         QGuiApplication::clipboard()->setText(QString::fromStdString(
-            BuildColorText(Value, IsHex, IsRGB_ || IsHex, clipboardOptions())));
+            BuildColorText(Value, IsHex, IsRGB_ || IsHex, m_state.clipboard)));
         return true;
     }
     if (qobject_cast<ColorEdit*>(Target)) {
         SetMainColor(Value, true);
         return true;
     }
-    return ApplyColorToSlot(Value, qobject_cast<ColorButton*>(Target));
+    const auto* slot = qobject_cast<ColorButton*>(Target);
+    if (!slot)
+        return false;
+    const PaletteOutcome outcome = ApplyColorToSlot(m_state, slot->tag(), Value);
+    showPaletteOutcome(outcome);
+    return outcome.applied;
 }

@@ -41,17 +41,18 @@ TEST(ClipboardReader, TheMenusAndPastesAskTheReader) {
         else
             setClipboardText(QStringLiteral("1 2 3"));
 
-        f->pmEditPopup(f->edDec);
-        EXPECT_EQ(f->mnEdPaste->isEnabled(), c.enabled);
+        f->pmEditPopup(f->editor().edDec);
+        EXPECT_EQ(f->editor().mnEdPaste->isEnabled(), c.enabled);
         f->mnEdPasteClick(); // chosen while the menu showed it enabled, or not
         EXPECT_EQ(f->mainColor(), c.pasted ? c.pasted : Orange);
         EXPECT_EQ(f->message(), c.pasted ? QString() : incompatible);
 
         f->SetMainColor(Orange, true);
-        f->pmPalettePopup(f->Palette[5]);
-        for (QAction* paste : {f->mnPasteRGB, f->mnPasteRGBH, f->mnPasteHSL})
+        f->pmPalettePopup(f->palette().Palette[5]);
+        for (QAction* paste :
+             {f->palette().mnPasteRGB, f->palette().mnPasteRGBH, f->palette().mnPasteHSL})
             EXPECT_EQ(paste->isEnabled(), c.enabled) << paste->text().toStdString();
-        f->mnPasteClick(f->mnPasteRGB);
+        f->mnPasteClick(f->palette().mnPasteRGB);
         EXPECT_EQ(f.slot(5), c.pasted ? c.pasted : Black);
         EXPECT_EQ(f->message(), c.pasted ? QString() : incompatible);
         EXPECT_EQ(fake.questions(), 4);

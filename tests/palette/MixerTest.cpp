@@ -22,12 +22,12 @@ namespace {
 // Shown near its design size; the area is then about 457 pixels wide.
 bool showAtDesignSize(TestForm& f) {
     f->resize(588, 470);
-    return QTest::qWaitFor([&f] { return f->rMainColor->width() > 400; });
+    return QTest::qWaitFor([&f] { return f->editor().rMainColor->width() > 400; });
 }
 
 void moveTo(TestForm& f, QPoint onArea) {
     QTest::mouseMove(f->windowHandle(), QPoint(2, 2));
-    QTest::mouseMove(f->windowHandle(), f.at(f->rMainColor, onArea));
+    QTest::mouseMove(f->windowHandle(), f.at(f->editor().rMainColor, onArea));
 }
 } // namespace
 
@@ -54,22 +54,22 @@ TEST(Mixer, BlendUnderThePointer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestForm f(Saved({c.slot}, c.main, 1));
-        ASSERT_EQ(f->rPaletteNum2->number(), 1);
+        ASSERT_EQ(f->editor().rPaletteNum2->number(), 1);
         ASSERT_TRUE(showAtDesignSize(f));
-        const int width = f->rMainColor->width();
+        const int width = f->editor().rMainColor->width();
         const int x = std::min(width - 1, int(std::lround(c.at * width)));
         moveTo(f, QPoint(x, 100));
-        EXPECT_TRUE(f->crInfo->isVisible());
-        EXPECT_EQ(f->crInfo->text(), c.text);
+        EXPECT_TRUE(f->palette().crInfo->isVisible());
+        EXPECT_EQ(f->palette().crInfo->text(), c.text);
         EXPECT_EQ(f->state().palette.blend, c.shown);
         // Right edge 2 units left of the pointer, top 8 units above it, in design units.
-        const QRectF bubble = f->slResize->designRect(f->crInfo);
+        const QRectF bubble = f->slResize->designRect(f->palette().crInfo);
         EXPECT_NEAR(bubble.x(), 129 + x * 457.0 / width - 112, 0.01);
-        EXPECT_NEAR(bubble.y(), 71 + 100 * 395.0 / f->rMainColor->height() - 8, 0.01);
+        EXPECT_NEAR(bubble.y(), 71 + 100 * 395.0 / f->editor().rMainColor->height() - 8, 0.01);
         EXPECT_EQ(bubble.size(), QSizeF(110, c.height));
 
         QTest::mouseDClick(f->windowHandle(), Qt::LeftButton, {},
-                           f.at(f->rMainColor, QPoint(x, 100)));
+                           f.at(f->editor().rMainColor, QPoint(x, 100)));
         if (c.shown == Black) {
             EXPECT_EQ(f.slot(2), Black);
             EXPECT_EQ(f->message(), QStringLiteral("Couleur noire pas affectable à la palette"));
@@ -85,37 +85,37 @@ TEST(Mixer, BubbleOnlyWhileTheMixerIsOn) {
     TestForm f(Saved({Blue}, Red, 0));
     ASSERT_TRUE(showAtDesignSize(f));
     moveTo(f, QPoint(200, 200));
-    EXPECT_FALSE(f->crInfo->isVisible());
+    EXPECT_FALSE(f->palette().crInfo->isVisible());
     // A double-click with the mixer off stores the main colour.
     QTest::mouseDClick(f->windowHandle(), Qt::LeftButton, {},
-                       f.at(f->rMainColor, QPoint(200, 200)));
+                       f.at(f->editor().rMainColor, QPoint(200, 200)));
     EXPECT_EQ(f.slot(2), Red);
-    EXPECT_EQ(f->rPaletteNum->number(), 2);
+    EXPECT_EQ(f->editor().rPaletteNum->number(), 2);
 
-    f->pmPalettePopup(f->Palette[1]);
-    f->mnAddGradient->trigger();
+    f->pmPalettePopup(f->palette().Palette[1]);
+    f->palette().mnAddGradient->trigger();
     moveTo(f, QPoint(200, 200));
-    EXPECT_TRUE(f->crInfo->isVisible());
+    EXPECT_TRUE(f->palette().crInfo->isVisible());
     QTest::mouseMove(f->windowHandle(), QPoint(2, 2));
-    EXPECT_FALSE(f->crInfo->isVisible());
+    EXPECT_FALSE(f->palette().crInfo->isVisible());
 }
 
 TEST(Mixer, NoBlendStoredBeforeThePointerMoves) {
     TestForm f(Saved({Blue}, Red, 1));
-    f->rMainColorDblClick();
+    emit f->editor().areaDoubleClicked();
     EXPECT_EQ(f.slot(2), Black);
     EXPECT_EQ(f->message(), QStringLiteral("Couleur noire pas affectable à la palette"));
 }
 
 TEST(Mixer, OffAndOnAgainShowsTheSameGradient) {
     TestForm f(Saved({Blue, Green}, Red, 2));
-    f->rPaletteNum2DblClick();
-    EXPECT_EQ(f->rMainColor->fillKind(), ColorArea::FillKind::Solid);
-    f->pmPalettePopup(f->Palette[2]);
-    f->mnAddGradient->trigger();
-    EXPECT_EQ(f->rMainColor->fillKind(), ColorArea::FillKind::Gradient);
-    EXPECT_EQ(f->rMainColor->gradientStart(), Red);
-    EXPECT_EQ(f->rMainColor->gradientEnd(), Green);
+    emit f->editor().mixerBadgeDoubleClicked();
+    EXPECT_EQ(f->editor().rMainColor->fillKind(), ColorArea::FillKind::Solid);
+    f->pmPalettePopup(f->palette().Palette[2]);
+    f->palette().mnAddGradient->trigger();
+    EXPECT_EQ(f->editor().rMainColor->fillKind(), ColorArea::FillKind::Gradient);
+    EXPECT_EQ(f->editor().rMainColor->gradientStart(), Red);
+    EXPECT_EQ(f->editor().rMainColor->gradientEnd(), Green);
 }
 
 TEST(Mixer, KeptBetweenRuns) {
@@ -138,17 +138,18 @@ TEST(Mixer, KeptBetweenRuns) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestForm f(c.saved);
-        EXPECT_EQ(f->rPaletteNum2->number(), c.onAtStart);
-        EXPECT_EQ(f->rMainColor->fillKind() == ColorArea::FillKind::Gradient, c.onAtStart != 0);
+        EXPECT_EQ(f->editor().rPaletteNum2->number(), c.onAtStart);
+        EXPECT_EQ(f->editor().rMainColor->fillKind() == ColorArea::FillKind::Gradient,
+                  c.onAtStart != 0);
         if (c.onAtStart != 0) {
-            EXPECT_EQ(f->rMainColor->gradientStart(), c.saved.mainColor);
-            EXPECT_EQ(f->rMainColor->gradientEnd(), c.saved.palette[c.onAtStart - 1]);
+            EXPECT_EQ(f->editor().rMainColor->gradientStart(), c.saved.mainColor);
+            EXPECT_EQ(f->editor().rMainColor->gradientEnd(), c.saved.palette[c.onAtStart - 1]);
         }
         if (c.switchTo < 0) {
-            f->rPaletteNum2DblClick();
+            emit f->editor().mixerBadgeDoubleClicked();
         } else if (c.switchTo > 0) {
-            f->pmPalettePopup(f->Palette[c.switchTo]);
-            f->mnAddGradient->trigger();
+            f->pmPalettePopup(f->palette().Palette[c.switchTo]);
+            f->palette().mnAddGradient->trigger();
         }
         EXPECT_EQ(f.closeAndLoad().gradient, c.storedAfter);
     }

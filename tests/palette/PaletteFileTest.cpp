@@ -30,7 +30,7 @@ Slots slotsOf(const TestForm& f) {
     for (int n = 1; n <= 9; ++n) {
         s[std::size_t(n - 1)] = f.slot(n);
         // The button shows what the state holds.
-        EXPECT_EQ(f->Palette[n]->color(), f.slot(n)) << "slot " << n;
+        EXPECT_EQ(f->palette().Palette[n]->color(), f.slot(n)) << "slot " << n;
     }
     return s;
 }
@@ -49,7 +49,7 @@ QByteArray readFile(const QString& path) {
 // Opens the palette menu on slot 1 and triggers Item, the file dialog answering Path.
 void choose(TestForm& f, QAction* item, const QString& path) {
     f.answerFileDialogs(path);
-    f->pmPalettePopup(f->Palette[1]);
+    f->pmPalettePopup(f->palette().Palette[1]);
     ASSERT_TRUE(item->isEnabled());
     item->trigger();
 }
@@ -57,13 +57,13 @@ void choose(TestForm& f, QAction* item, const QString& path) {
 
 TEST(PaletteFile, MenuEndsWithExportAndImport) {
     TestForm f(Saved({Red}));
-    const QList<QAction*> items = f->pmPalette->actions();
+    const QList<QAction*> items = f->palette().pmPalette->actions();
     ASSERT_GE(items.size(), 3);
     EXPECT_TRUE(items[items.size() - 3]->isSeparator());
     EXPECT_EQ(items[items.size() - 2]->text(), QString::fromUtf8("Exporter la palette…"));
     EXPECT_EQ(items[items.size() - 1]->text(), QString::fromUtf8("Importer une palette…"));
-    choose(f, f->mnExport, {});
-    choose(f, f->mnImport, {});
+    choose(f, f->palette().mnExport, {});
+    choose(f, f->palette().mnImport, {});
     EXPECT_EQ(f.fileDialogs(), (QStringList{"Save: Exporter la palette | Palettes GIMP (*.gpl)",
                                             "Open: Importer une palette | Palettes GIMP (*.gpl)"}));
     EXPECT_EQ(f.slot(1), Red); // cancelled: nothing happens
@@ -74,22 +74,22 @@ TEST(PaletteFile, ExportWritesTheFileAndOnlyWhenSomeSlotIsFilled) {
     f->setMessage(QStringLiteral("x"));
     const QString path = QDir(f.folder()).filePath(QStringLiteral("palette.gpl"));
     writeFile(path, "old");
-    choose(f, f->mnExport, path);
+    choose(f, f->palette().mnExport, path);
     EXPECT_EQ(readFile(path), QByteArray("GIMP Palette\nName: palette\nColumns: 9\n"
                                          "255   0   0\t#FF 00 00\n"
                                          " 10  11  12\t#0A 0B 0C\n"));
     EXPECT_EQ(f->message(), QString());
 
     TestForm empty(Saved({}));
-    empty->pmPalettePopup(empty->Palette[1]);
-    EXPECT_FALSE(empty->mnExport->isEnabled());
-    EXPECT_TRUE(empty->mnImport->isEnabled());
+    empty->pmPalettePopup(empty->palette().Palette[1]);
+    EXPECT_FALSE(empty->palette().mnExport->isEnabled());
+    EXPECT_TRUE(empty->palette().mnImport->isEnabled());
 }
 
 TEST(PaletteFile, ExportIntoAMissingFolderIsRefused) {
     TestForm f(Saved({Red}));
     const QString path = QDir(f.folder()).filePath(QStringLiteral("nowhere/palette.gpl"));
-    choose(f, f->mnExport, path);
+    choose(f, f->palette().mnExport, path);
     EXPECT_EQ(f->message(), QString::fromUtf8("Palette non enregistrée"));
     EXPECT_FALSE(QFile::exists(path));
 }
@@ -102,10 +102,10 @@ TEST(PaletteFile, RoundTripGivesTheSameNineSlots) {
         TestForm from(Saved({saved[0], saved[1], saved[2], saved[3], saved[4], saved[5], saved[6],
                              saved[7], saved[8]}));
         const QString path = QDir(from.folder()).filePath(QStringLiteral("p.gpl"));
-        choose(from, from->mnExport, path);
+        choose(from, from->palette().mnExport, path);
 
         TestForm into(Saved({Red, Green, Blue}, Orange));
-        choose(into, into->mnImport, path);
+        choose(into, into->palette().mnImport, path);
         EXPECT_EQ(into->message(), QString());
         Slots expected;
         std::size_t n = 0;
@@ -170,14 +170,15 @@ TEST(PaletteFile, ImportFillsTheSlotsAndTheBadgeAndMixerFollow) {
         f->setMessage(QStringLiteral("x"));
         const QString path = QDir(f.folder()).filePath(QStringLiteral("in.gpl"));
         writeFile(path, c.text);
-        choose(f, f->mnImport, path);
+        choose(f, f->palette().mnImport, path);
         EXPECT_EQ(f->message(), QString());
         EXPECT_EQ(slotsOf(f), c.after);
-        EXPECT_EQ(f->rPaletteNum->number(), c.badge);
-        EXPECT_EQ(f->rPaletteNum2->number(), c.mixer);
-        EXPECT_EQ(f->rMainColor->fillKind() == ColorArea::FillKind::Gradient, c.mixer != 0);
+        EXPECT_EQ(f->editor().rPaletteNum->number(), c.badge);
+        EXPECT_EQ(f->editor().rPaletteNum2->number(), c.mixer);
+        EXPECT_EQ(f->editor().rMainColor->fillKind() == ColorArea::FillKind::Gradient,
+                  c.mixer != 0);
         if (c.end != 0) {
-            EXPECT_EQ(f->rMainColor->gradientEnd(), c.end);
+            EXPECT_EQ(f->editor().rMainColor->gradientEnd(), c.end);
         }
     }
 }
@@ -215,12 +216,12 @@ TEST(PaletteFile, EveryRefusalLeavesThePaletteAsItWas) {
             ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         }
         const tintaro::PaletteState before = f->state().palette;
-        choose(f, f->mnImport, path);
+        choose(f, f->palette().mnImport, path);
         EXPECT_EQ(f->message(), QString::fromUtf8(c.message));
         EXPECT_EQ(f->state().palette.colors, before.colors);
         EXPECT_EQ(f->state().palette.mixerSlot, before.mixerSlot);
         EXPECT_EQ(slotsOf(f), before.colors);
-        EXPECT_EQ(f->rPaletteNum->number(), 2);
-        EXPECT_EQ(f->rPaletteNum2->number(), 1);
+        EXPECT_EQ(f->editor().rPaletteNum->number(), 2);
+        EXPECT_EQ(f->editor().rPaletteNum2->number(), 1);
     }
 }

@@ -24,7 +24,7 @@ TEST(PaletteMenu, ItemsInOrderWithTheirTags) {
     TestForm f(tintaro::Settings{});
     QStringList texts;
     QList<int> tags;
-    for (QAction* a : f->pmPalette->actions()) {
+    for (QAction* a : f->palette().pmPalette->actions()) {
         texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
         tags << a->data().toInt();
     }
@@ -68,17 +68,19 @@ TEST(PaletteMenu, EnablingFollowsSlotMainColourMixerAndClipboard) {
         else
             setClipboardPicture();
         // Computed afresh at each opening: open once on a slot with everything enabled first.
-        f->pmPalettePopup(f->Palette[9]);
-        f->pmPalettePopup(f->Palette[c.opened]);
-        EXPECT_EQ(f->mnDelete->isEnabled(), c.remove);
-        EXPECT_EQ(f->mnReplace->isEnabled(), c.replace);
-        EXPECT_EQ(f->mnAddGradient->isEnabled(), c.addGradient);
-        EXPECT_EQ(f->mnEmpty->isEnabled(), c.empty);
-        for (QAction* paste : {f->mnPasteRGB, f->mnPasteRGBH, f->mnPasteHSL}) {
+        f->pmPalettePopup(f->palette().Palette[9]);
+        f->pmPalettePopup(f->palette().Palette[c.opened]);
+        EXPECT_EQ(f->palette().mnDelete->isEnabled(), c.remove);
+        EXPECT_EQ(f->palette().mnReplace->isEnabled(), c.replace);
+        EXPECT_EQ(f->palette().mnAddGradient->isEnabled(), c.addGradient);
+        EXPECT_EQ(f->palette().mnEmpty->isEnabled(), c.empty);
+        for (QAction* paste :
+             {f->palette().mnPasteRGB, f->palette().mnPasteRGBH, f->palette().mnPasteHSL}) {
             EXPECT_EQ(paste->isEnabled(), c.paste) << paste->text().toStdString();
         }
         for (QAction* copy :
-             {f->mnCopyRGB, f->mnCopyRGBH, f->mnCopyHSL, f->mnCopyPalette, f->mnCopyPaletteH}) {
+             {f->palette().mnCopyRGB, f->palette().mnCopyRGBH, f->palette().mnCopyHSL,
+              f->palette().mnCopyPalette, f->palette().mnCopyPaletteH}) {
             EXPECT_TRUE(copy->isEnabled());
         }
     }
@@ -93,63 +95,64 @@ TEST(PaletteMenu, CopiesTheSlotInTheFormatsOfTheOptionControls) {
         QString expected;
     };
     const Case cases[] = {
-        {1, f->mnCopyRGB, "255,128,0"},
-        {1, f->mnCopyRGBH, "#FF 80 00"},
-        {1, f->mnCopyHSL, "30,100,50"},
-        {4, f->mnCopyRGB, "0,0,0"}, // an empty slot is copied as black
-        {4, f->mnCopyRGBH, "#00 00 00"},
+        {1, f->palette().mnCopyRGB, "255,128,0"},
+        {1, f->palette().mnCopyRGBH, "#FF 80 00"},
+        {1, f->palette().mnCopyHSL, "30,100,50"},
+        {4, f->palette().mnCopyRGB, "0,0,0"}, // an empty slot is copied as black
+        {4, f->palette().mnCopyRGBH, "#00 00 00"},
     };
     for (const Case& c : cases) {
         setClipboardText({});
-        f->pmPalettePopup(f->Palette[c.slot]);
+        f->pmPalettePopup(f->palette().Palette[c.slot]);
         c.item->trigger();
         EXPECT_EQ(clipboardText(), c.expected) << c.item->text().toStdString();
     }
     EXPECT_EQ(f->message(), QString());
 
     // What the user changes in the options is used at the next copy, units included.
-    f->buildOptionsPanel();
-    typeText(f->optHSLHeader, QStringLiteral("hsl("));
-    typeText(f->optHSLSep, QStringLiteral(", "));
-    typeText(f->optHSLFooter, QStringLiteral(")"));
-    clickTo(f->optHSLUnits, true);
-    clickTo(f->optRGBZeros, true);
-    typeText(f->optRGBSep, QStringLiteral("\\t"));
-    f->pmPalettePopup(f->Palette[1]);
-    f->mnCopyHSL->trigger();
+    f->panels().buildOptionsPanel();
+    typeText(f->panels().optHSLHeader, QStringLiteral("hsl("));
+    typeText(f->panels().optHSLSep, QStringLiteral(", "));
+    typeText(f->panels().optHSLFooter, QStringLiteral(")"));
+    clickTo(f->panels().optHSLUnits, true);
+    clickTo(f->panels().optRGBZeros, true);
+    typeText(f->panels().optRGBSep, QStringLiteral("\\t"));
+    f->pmPalettePopup(f->palette().Palette[1]);
+    f->palette().mnCopyHSL->trigger();
     EXPECT_EQ(clipboardText(), QString::fromUtf8("hsl(30°, 100%, 50%)"));
-    f->mnCopyRGB->trigger();
+    f->palette().mnCopyRGB->trigger();
     EXPECT_EQ(clipboardText(), QStringLiteral("255\t128\t000"));
 }
 
 TEST(PaletteMenu, CopiesThePaletteWithAndWithoutEmptySlots) {
     TestForm f(Saved({Red, Black, Green}));
-    f->buildOptionsPanel();
-    typeText(f->optRGBSep, QStringLiteral(","));
-    typeText(f->optPaletteSep, QStringLiteral(";"));
+    f->panels().buildOptionsPanel();
+    typeText(f->panels().optRGBSep, QStringLiteral(","));
+    typeText(f->panels().optPaletteSep, QStringLiteral(";"));
     struct Case {
         bool skipEmpty;
         QAction* item;
         QString expected;
     };
     const Case cases[] = {
-        {true, f->mnCopyPalette, "255,0,0;0,255,0"},
-        {false, f->mnCopyPalette, "255,0,0;0,0,0;0,255,0;0,0,0;0,0,0;0,0,0;0,0,0;0,0,0;0,0,0"},
-        {true, f->mnCopyPaletteH, "#FF 00 00;#00 FF 00"},
+        {true, f->palette().mnCopyPalette, "255,0,0;0,255,0"},
+        {false, f->palette().mnCopyPalette,
+         "255,0,0;0,0,0;0,255,0;0,0,0;0,0,0;0,0,0;0,0,0;0,0,0;0,0,0"},
+        {true, f->palette().mnCopyPaletteH, "#FF 00 00;#00 FF 00"},
     };
     for (const Case& c : cases) {
-        clickTo(f->optPaletteVoid, c.skipEmpty);
+        clickTo(f->panels().optPaletteVoid, c.skipEmpty);
         // The same text whichever slot the menu was opened on.
         for (int opened : {1, 2, 9}) {
             setClipboardText({});
-            f->pmPalettePopup(f->Palette[opened]);
+            f->pmPalettePopup(f->palette().Palette[opened]);
             c.item->trigger();
             EXPECT_EQ(clipboardText(), c.expected) << opened;
         }
     }
-    typeText(f->optPaletteHeader, QStringLiteral("50%"));
-    clickTo(f->optPaletteVoid, true);
-    f->mnCopyPalette->trigger();
+    typeText(f->panels().optPaletteHeader, QStringLiteral("50%"));
+    clickTo(f->panels().optPaletteVoid, true);
+    f->palette().mnCopyPalette->trigger();
     EXPECT_EQ(clipboardText(), QStringLiteral("50%255,0,0;0,255,0"));
 }
 
@@ -158,7 +161,7 @@ TEST(PaletteMenu, PasteIntoASlot) {
         const char* what;
         tintaro::Settings saved;
         int target;
-        QAction* TTintaroMain::*item;
+        QAction* tintaro::PaletteRow::*item;
         QString clipboard; // empty with picture = true: not text
         bool picture;
         TAlphaColor slotAfter;
@@ -167,38 +170,39 @@ TEST(PaletteMenu, PasteIntoASlot) {
         TAlphaColor mixerEnd; // 0: not checked
     };
     const Case cases[] = {
-        {"a new colour", Saved({Red}), 5, &TTintaroMain::mnPasteRGB, "0 255 0", false, Green, "", 0,
-         0},
-        {"hexadecimal", Saved({Red}), 5, &TTintaroMain::mnPasteRGBH, "#FF8000", false, Orange, "",
+        {"a new colour", Saved({Red}), 5, &tintaro::PaletteRow::mnPasteRGB, "0 255 0", false, Green,
+         "", 0, 0},
+        {"hexadecimal", Saved({Red}), 5, &tintaro::PaletteRow::mnPasteRGBH, "#FF8000", false,
+         Orange, "", 0, 0},
+        {"HSL", Saved({Red}), 5, &tintaro::PaletteRow::mnPasteHSL, "30 100 50", false, Orange, "",
          0, 0},
-        {"HSL", Saved({Red}), 5, &TTintaroMain::mnPasteHSL, "30 100 50", false, Orange, "", 0, 0},
-        {"a colour slot 2 holds", Saved({Red, Green}), 5, &TTintaroMain::mnPasteRGB, "0,255,0",
-         false, Black, QStringLiteral("Couleur déjà dans la palette (2)"), 0, 0},
+        {"a colour slot 2 holds", Saved({Red, Green}), 5, &tintaro::PaletteRow::mnPasteRGB,
+         "0,255,0", false, Black, QStringLiteral("Couleur déjà dans la palette (2)"), 0, 0},
         {"the colour the slot holds", Saved({Red, Black, Black, Black, Green}), 5,
-         &TTintaroMain::mnPasteRGB, "0,255,0", false, Green,
+         &tintaro::PaletteRow::mnPasteRGB, "0,255,0", false, Green,
          QStringLiteral("Couleur déjà dans la palette (5)"), 0, 0},
-        {"black while slot 3 is empty", Saved({Red, Green}), 1, &TTintaroMain::mnPasteRGB, "0 0 0",
-         false, Red, QStringLiteral("Couleur déjà dans la palette (3)"), 0, 0},
+        {"black while slot 3 is empty", Saved({Red, Green}), 1, &tintaro::PaletteRow::mnPasteRGB,
+         "0 0 0", false, Red, QStringLiteral("Couleur déjà dans la palette (3)"), 0, 0},
         {"black into a full palette empties the slot",
          Saved({0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004, Red, 0xFF000006, 0xFF000007,
                 0xFF000008, 0xFF000009}),
-         5, &TTintaroMain::mnPasteRGB, "0 0 0", false, Black, "", 0, 0},
+         5, &tintaro::PaletteRow::mnPasteRGB, "0 0 0", false, Black, "", 0, 0},
         {"black into a full palette while the main colour is black: no badge on an empty slot",
          Saved({0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004, Red, 0xFF000006, 0xFF000007,
                 0xFF000008, 0xFF000009},
                Black),
-         5, &TTintaroMain::mnPasteRGB, "0 0 0", false, Black, "", 0, 0},
+         5, &tintaro::PaletteRow::mnPasteRGB, "0 0 0", false, Black, "", 0, 0},
         {"the main colour: the badge shows the slot", Saved({Red}, Orange), 4,
-         &TTintaroMain::mnPasteRGBH, "FF8000", false, Orange, "", 4, 0},
+         &tintaro::PaletteRow::mnPasteRGBH, "FF8000", false, Orange, "", 4, 0},
         {"onto the main colour's slot: the badge goes", Saved({Red, Orange}, Orange), 2,
-         &TTintaroMain::mnPasteRGB, "0 0 255", false, Blue, "", 0, 0},
+         &tintaro::PaletteRow::mnPasteRGB, "0 0 255", false, Blue, "", 0, 0},
         {"onto the mixer's slot: the gradient ends in it", Saved({Red, Green}, Orange, 2), 2,
-         &TTintaroMain::mnPasteRGB, "0 0 255", false, Blue, "", 0, Blue},
-        {"an empty text: nothing, no message", Saved({Red}), 5, &TTintaroMain::mnPasteRGB, "",
-         false, Black, "x", 0, 0},
-        {"not text", Saved({Red}), 5, &TTintaroMain::mnPasteRGB, "", true, Black,
+         &tintaro::PaletteRow::mnPasteRGB, "0 0 255", false, Blue, "", 0, Blue},
+        {"an empty text: nothing, no message", Saved({Red}), 5, &tintaro::PaletteRow::mnPasteRGB,
+         "", false, Black, "x", 0, 0},
+        {"not text", Saved({Red}), 5, &tintaro::PaletteRow::mnPasteRGB, "", true, Black,
          QStringLiteral("Donnée incompatible dans le presse-papier"), 0, 0},
-        {"unreadable", Saved({Red}), 5, &TTintaroMain::mnPasteRGB, "256 0 0", false, Black,
+        {"unreadable", Saved({Red}), 5, &tintaro::PaletteRow::mnPasteRGB, "256 0 0", false, Black,
          QStringLiteral("Nombre trop grand (256)"), 0, 0},
     };
     for (const Case& c : cases) {
@@ -206,16 +210,16 @@ TEST(PaletteMenu, PasteIntoASlot) {
         TestForm f(c.saved);
         f->setMessage(QStringLiteral("x"));
         setClipboardText(c.clipboard);
-        f->pmPalettePopup(f->Palette[c.target]);
+        f->pmPalettePopup(f->palette().Palette[c.target]);
         if (c.picture) // changed after the menu opened
             setClipboardPicture();
-        (f.form().*c.item)->trigger();
+        (f->palette().*c.item)->trigger();
         EXPECT_EQ(f.slot(c.target), c.slotAfter);
         EXPECT_EQ(f->message(), c.message);
-        EXPECT_EQ(f->rPaletteNum->number(), c.badge);
+        EXPECT_EQ(f->editor().rPaletteNum->number(), c.badge);
         if (c.mixerEnd != 0) {
-            EXPECT_EQ(f->rMainColor->gradientEnd(), c.mixerEnd);
-            EXPECT_EQ(f->rPaletteNum2->number(), c.target);
+            EXPECT_EQ(f->editor().rMainColor->gradientEnd(), c.mixerEnd);
+            EXPECT_EQ(f->editor().rPaletteNum2->number(), c.target);
         }
     }
 }
@@ -229,11 +233,11 @@ TEST(PaletteMenu, ReplacePutsTheMainColourInTheSlot) {
     for (const Case& c : {Case{Orange, Orange, 3}, Case{Black, Black, 0}}) {
         TestForm f(Saved({Red, Black, Green}, c.main));
         f->setMessage(QStringLiteral("x"));
-        f->pmPalettePopup(f->Palette[3]);
-        ASSERT_TRUE(f->mnReplace->isEnabled());
-        f->mnReplace->trigger();
+        f->pmPalettePopup(f->palette().Palette[3]);
+        ASSERT_TRUE(f->palette().mnReplace->isEnabled());
+        f->palette().mnReplace->trigger();
         EXPECT_EQ(f.slot(3), c.slotAfter);
-        EXPECT_EQ(f->rPaletteNum->number(), c.badge);
+        EXPECT_EQ(f->editor().rPaletteNum->number(), c.badge);
         EXPECT_EQ(f->message(), QString());
     }
 }
@@ -260,16 +264,17 @@ TEST(PaletteMenu, DeleteAndTheMixer) {
         SCOPED_TRACE(c.what);
         TestForm f(c.saved);
         f->setMessage(QStringLiteral("x"));
-        f->pmPalettePopup(f->Palette[c.target]);
-        f->mnDelete->trigger();
+        f->pmPalettePopup(f->palette().Palette[c.target]);
+        f->palette().mnDelete->trigger();
         EXPECT_EQ(f.slot(c.target), Black);
         EXPECT_EQ(f->message(), QString());
-        EXPECT_EQ(f->rPaletteNum->number(), c.badgeAfter);
-        EXPECT_EQ(f->rPaletteNum2->number(), c.mixerAfter);
-        EXPECT_EQ(f->rPaletteNum2->isVisibleTo(&f.form()), c.mixerAfter != 0);
-        EXPECT_EQ(f->rMainColor->fillKind() == ColorArea::FillKind::Gradient, c.mixerAfter != 0);
+        EXPECT_EQ(f->editor().rPaletteNum->number(), c.badgeAfter);
+        EXPECT_EQ(f->editor().rPaletteNum2->number(), c.mixerAfter);
+        EXPECT_EQ(f->editor().rPaletteNum2->isVisibleTo(&f.form()), c.mixerAfter != 0);
+        EXPECT_EQ(f->editor().rMainColor->fillKind() == ColorArea::FillKind::Gradient,
+                  c.mixerAfter != 0);
         if (c.endAfter != 0) {
-            EXPECT_EQ(f->rMainColor->gradientEnd(), c.endAfter);
+            EXPECT_EQ(f->editor().rMainColor->gradientEnd(), c.endAfter);
         }
     }
 }
@@ -278,57 +283,57 @@ TEST(PaletteMenu, DeleteOnTheMainColoursSlotLeavesTheMixerAlone) {
     // The mixer's slot came to hold the main colour through a paste.
     TestForm f(Saved({Red, Green}, Orange, 2));
     setClipboardText(QStringLiteral("FF8000"));
-    f->pmPalettePopup(f->Palette[2]);
-    f->mnPasteRGBH->trigger();
-    ASSERT_EQ(f->rPaletteNum->number(), 2);
-    f->mnDelete->trigger();
-    EXPECT_EQ(f->rPaletteNum->number(), 0);
-    EXPECT_EQ(f->rPaletteNum2->number(), 2);
+    f->pmPalettePopup(f->palette().Palette[2]);
+    f->palette().mnPasteRGBH->trigger();
+    ASSERT_EQ(f->editor().rPaletteNum->number(), 2);
+    f->palette().mnDelete->trigger();
+    EXPECT_EQ(f->editor().rPaletteNum->number(), 0);
+    EXPECT_EQ(f->editor().rPaletteNum2->number(), 2);
 }
 
 TEST(PaletteMenu, EmptyThePaletteClearsBadgeAndMixer) {
     TestForm f(Saved({Red, Green, Blue}, Green, 3));
-    ASSERT_EQ(f->rPaletteNum2->number(), 3);
+    ASSERT_EQ(f->editor().rPaletteNum2->number(), 3);
     f->setMessage(QStringLiteral("x"));
-    f->pmPalettePopup(f->Palette[7]);
-    f->mnEmpty->trigger();
+    f->pmPalettePopup(f->palette().Palette[7]);
+    f->palette().mnEmpty->trigger();
     for (int n = 1; n <= 9; ++n)
         EXPECT_EQ(f.slot(n), Black) << n;
-    EXPECT_EQ(f->rPaletteNum->number(), 0);
-    EXPECT_EQ(f->rPaletteNum2->number(), 0);
-    EXPECT_FALSE(f->rPaletteNum2->isVisibleTo(&f.form()));
-    EXPECT_EQ(f->rMainColor->fillKind(), ColorArea::FillKind::Solid);
+    EXPECT_EQ(f->editor().rPaletteNum->number(), 0);
+    EXPECT_EQ(f->editor().rPaletteNum2->number(), 0);
+    EXPECT_FALSE(f->editor().rPaletteNum2->isVisibleTo(&f.form()));
+    EXPECT_EQ(f->editor().rMainColor->fillKind(), ColorArea::FillKind::Solid);
     EXPECT_EQ(f->message(), QString());
-    f->pmPalettePopup(f->Palette[7]);
-    EXPECT_FALSE(f->mnEmpty->isEnabled());
+    f->pmPalettePopup(f->palette().Palette[7]);
+    EXPECT_FALSE(f->palette().mnEmpty->isEnabled());
 }
 
 TEST(PaletteMenu, AddToMixerMovesOnlyTheEndAndTheNumber) {
     TestForm f(Saved({Red, Green}, Orange));
     f->setMessage(QStringLiteral("x"));
-    f->pmPalettePopup(f->Palette[1]);
-    f->mnAddGradient->trigger();
-    EXPECT_EQ(f->rPaletteNum2->number(), 1);
-    EXPECT_TRUE(f->rPaletteNum2->isVisibleTo(&f.form()));
-    EXPECT_EQ(f->rMainColor->fillKind(), ColorArea::FillKind::Gradient);
-    EXPECT_EQ(f->rMainColor->gradientStart(), Orange);
-    EXPECT_EQ(f->rMainColor->gradientEnd(), Red);
+    f->pmPalettePopup(f->palette().Palette[1]);
+    f->palette().mnAddGradient->trigger();
+    EXPECT_EQ(f->editor().rPaletteNum2->number(), 1);
+    EXPECT_TRUE(f->editor().rPaletteNum2->isVisibleTo(&f.form()));
+    EXPECT_EQ(f->editor().rMainColor->fillKind(), ColorArea::FillKind::Gradient);
+    EXPECT_EQ(f->editor().rMainColor->gradientStart(), Orange);
+    EXPECT_EQ(f->editor().rMainColor->gradientEnd(), Red);
     EXPECT_EQ(f->message(), QString());
 
-    f->pmPalettePopup(f->Palette[2]);
-    f->mnAddGradient->trigger();
-    EXPECT_EQ(f->rPaletteNum2->number(), 2);
-    EXPECT_EQ(f->rMainColor->gradientStart(), Orange);
-    EXPECT_EQ(f->rMainColor->gradientEnd(), Green);
+    f->pmPalettePopup(f->palette().Palette[2]);
+    f->palette().mnAddGradient->trigger();
+    EXPECT_EQ(f->editor().rPaletteNum2->number(), 2);
+    EXPECT_EQ(f->editor().rMainColor->gradientStart(), Orange);
+    EXPECT_EQ(f->editor().rMainColor->gradientEnd(), Green);
 }
 
 TEST(PaletteMenu, OpensOnARightClickOnASlot) {
     TestForm f(Saved({Red}));
-    f->pmPalettePopup(f->Palette[1]);
+    f->pmPalettePopup(f->palette().Palette[1]);
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
-                            f->Palette[3]->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(f->Palette[3], &event);
-    EXPECT_TRUE(f->pmPalette->isVisible());
-    EXPECT_FALSE(f->mnDelete->isEnabled()); // computed for slot 3, which is empty
-    f->pmPalette->hide();
+                            f->palette().Palette[3]->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(f->palette().Palette[3], &event);
+    EXPECT_TRUE(f->palette().pmPalette->isVisible());
+    EXPECT_FALSE(f->palette().mnDelete->isEnabled()); // computed for slot 3, which is empty
+    f->palette().pmPalette->hide();
 }

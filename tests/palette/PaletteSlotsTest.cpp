@@ -52,7 +52,7 @@ TEST(PaletteSlots, AddToPalette) {
             EXPECT_EQ(f.slot(n), n == c.filled ? c.added : c.saved.palette[n - 1]) << n;
         }
         EXPECT_EQ(f->message(), c.message);
-        EXPECT_EQ(f->rPaletteNum->number(), c.badge);
+        EXPECT_EQ(f->editor().rPaletteNum->number(), c.badge);
     }
 }
 
@@ -69,15 +69,15 @@ TEST(PaletteSlots, BubbleOverASlot) {
          {Case{1, QString::fromUtf8("FF 80 00\r\n255, 128, 0\r\n30° 100% 50%\r\nContraste 1,5:1"),
                64},
           Case{4, QStringLiteral("Vide"), 28}}) {
-        QTest::mouseMove(f->windowHandle(), f.at(f->rMainColor, QPoint(200, 200)));
-        QTest::mouseMove(f->windowHandle(), f.centreOf(f->Palette[c.slot]));
-        EXPECT_TRUE(f->crInfo->isVisible());
-        EXPECT_EQ(f->crInfo->text(), c.text);
+        QTest::mouseMove(f->windowHandle(), f.at(f->editor().rMainColor, QPoint(200, 200)));
+        QTest::mouseMove(f->windowHandle(), f.centreOf(f->palette().Palette[c.slot]));
+        EXPECT_TRUE(f->palette().crInfo->isVisible());
+        EXPECT_EQ(f->palette().crInfo->text(), c.text);
         // Its pointer 10 units inside the slot's left edge.
-        EXPECT_EQ(f->slResize->designRect(f->crInfo),
+        EXPECT_EQ(f->slResize->designRect(f->palette().crInfo),
                   QRectF(130 + 51 * (c.slot - 1) - 100, 50, 110, c.height));
-        QTest::mouseMove(f->windowHandle(), f.at(f->rMainColor, QPoint(200, 200)));
-        EXPECT_FALSE(f->crInfo->isVisible());
+        QTest::mouseMove(f->windowHandle(), f.at(f->editor().rMainColor, QPoint(200, 200)));
+        EXPECT_FALSE(f->palette().crInfo->isVisible());
     }
 }
 
@@ -86,44 +86,44 @@ TEST(PaletteSlots, BubbleOverASlot) {
 TEST(PaletteSlots, BubbleLeavesWithTheSlotsMenu) {
     struct Case {
         const char* what;
-        QAction* TTintaroMain::*item; // nullptr: Escape
-        QString after;                // the bubble's text over the slot afterwards
+        QAction* tintaro::PaletteRow::*item; // nullptr: Escape
+        QString after;                       // the bubble's text over the slot afterwards
     };
     const QString green =
         QString::fromUtf8("00 FF 00\r\n0, 255, 0\r\n120° 100% 50%\r\nContraste 1,2:1");
     const Case cases[] = {
-        {"Supprimer", &TTintaroMain::mnDelete, QStringLiteral("Vide")},
-        {"Vider la palette", &TTintaroMain::mnEmpty, QStringLiteral("Vide")},
-        {"Copier (RGB)", &TTintaroMain::mnCopyRGB, green},
+        {"Supprimer", &tintaro::PaletteRow::mnDelete, QStringLiteral("Vide")},
+        {"Vider la palette", &tintaro::PaletteRow::mnEmpty, QStringLiteral("Vide")},
+        {"Copier (RGB)", &tintaro::PaletteRow::mnCopyRGB, green},
         {"Escape", nullptr, green},
     };
     for (const Case& c : cases) {
         TestForm f(Saved({Green, Red}));
         QWindow* window = f->windowHandle();
-        const QPoint slot = f.centreOf(f->Palette[1]);
-        const QPoint away = f.at(f->rMainColor, QPoint(200, 200));
+        const QPoint slot = f.centreOf(f->palette().Palette[1]);
+        const QPoint away = f.at(f->editor().rMainColor, QPoint(200, 200));
         QTest::mouseMove(window, away - QPoint(50, 50));
         QTest::mouseMove(window, slot);
-        ASSERT_TRUE(f->crInfo->isVisible()) << c.what;
+        ASSERT_TRUE(f->palette().crInfo->isVisible()) << c.what;
         QTest::mouseClick(window, Qt::RightButton, {}, slot);
-        ASSERT_TRUE(f->pmPalette->isVisible()) << c.what;
-        EXPECT_FALSE(f->crInfo->isVisible()) << c.what << ": the menu is open";
+        ASSERT_TRUE(f->palette().pmPalette->isVisible()) << c.what;
+        EXPECT_FALSE(f->palette().crInfo->isVisible()) << c.what << ": the menu is open";
         if (c.item) {
-            const QRect item = f->pmPalette->actionGeometry(f.form().*c.item);
-            QTest::mouseClick(f->pmPalette, Qt::LeftButton, {}, item.center());
+            const QRect item = f->palette().pmPalette->actionGeometry(f->palette().*c.item);
+            QTest::mouseClick(f->palette().pmPalette, Qt::LeftButton, {}, item.center());
         } else {
-            QTest::keyClick(f->pmPalette, Qt::Key_Escape);
+            QTest::keyClick(f->palette().pmPalette, Qt::Key_Escape);
         }
         QApplication::processEvents();
-        EXPECT_FALSE(f->pmPalette->isVisible()) << c.what;
-        EXPECT_FALSE(f->crInfo->isVisible()) << c.what << ": the menu has closed";
+        EXPECT_FALSE(f->palette().pmPalette->isVisible()) << c.what;
+        EXPECT_FALSE(f->palette().crInfo->isVisible()) << c.what << ": the menu has closed";
         // Back over the slot, by way of the colour area: the slot's values of now.
         QTest::mouseMove(window, away);
         QTest::mouseMove(window, slot);
-        EXPECT_TRUE(f->crInfo->isVisible()) << c.what;
-        EXPECT_EQ(f->crInfo->text(), c.after) << c.what;
+        EXPECT_TRUE(f->palette().crInfo->isVisible()) << c.what;
+        EXPECT_EQ(f->palette().crInfo->text(), c.after) << c.what;
         QTest::mouseMove(window, away);
-        EXPECT_FALSE(f->crInfo->isVisible()) << c.what;
+        EXPECT_FALSE(f->palette().crInfo->isVisible()) << c.what;
     }
 }
 
@@ -133,12 +133,12 @@ TEST(PaletteSlots, BubbleLeavesWithTheSlotsMenu) {
 TEST(PaletteSlots, BubbleFollowsTheMainColourWhileItShows) {
     TestForm f(Saved({Orange, Blue}, 0xFFFFFFFF));
     QWindow* window = f->windowHandle();
-    const QPoint away = f.at(f->rMainColor, QPoint(200, 200));
+    const QPoint away = f.at(f->editor().rMainColor, QPoint(200, 200));
     QTest::mouseMove(window, away - QPoint(50, 50));
-    QTest::mouseMove(window, f.centreOf(f->Palette[1]));
-    ASSERT_TRUE(f->crInfo->isVisible());
-    EXPECT_TRUE(f->crInfo->text().endsWith(QStringLiteral("\r\nContraste 2,5:1")))
-        << f->crInfo->text().toStdString();
+    QTest::mouseMove(window, f.centreOf(f->palette().Palette[1]));
+    ASSERT_TRUE(f->palette().crInfo->isVisible());
+    EXPECT_TRUE(f->palette().crInfo->text().endsWith(QStringLiteral("\r\nContraste 2,5:1")))
+        << f->palette().crInfo->text().toStdString();
     struct Case {
         QString typed;
         QString line;
@@ -146,25 +146,25 @@ TEST(PaletteSlots, BubbleFollowsTheMainColourWhileItShows) {
     for (const Case& c : {Case{QStringLiteral("000000"), QStringLiteral("Contraste 8,3:1 AAA")},
                           Case{QStringLiteral("FF8000"), QStringLiteral("Contraste 1,0:1")},
                           Case{QStringLiteral("ABCDEF"), QStringLiteral("Contraste 1,5:1")}}) {
-        typeText(f->edHex, c.typed);
-        QTest::keyClick(f->edHex, Qt::Key_Return);
+        typeText(f->editor().edHex, c.typed);
+        QTest::keyClick(f->editor().edHex, Qt::Key_Return);
         ASSERT_EQ(f->mainColor(), 0xFF000000u | c.typed.toUInt(nullptr, 16));
-        EXPECT_TRUE(f->crInfo->isVisible());
-        EXPECT_EQ(f->crInfo->text(),
+        EXPECT_TRUE(f->palette().crInfo->isVisible());
+        EXPECT_EQ(f->palette().crInfo->text(),
                   QString::fromUtf8("FF 80 00\r\n255, 128, 0\r\n30° 100% 50%\r\n") + c.line);
-        EXPECT_EQ(f->slResize->designRect(f->crInfo).height(), 64);
+        EXPECT_EQ(f->slResize->designRect(f->palette().crInfo).height(), 64);
     }
     // Over the next slot, the bubble speaks of that one.
-    QTest::mouseMove(window, f.centreOf(f->Palette[2]));
-    EXPECT_TRUE(f->crInfo->text().endsWith(QStringLiteral("\r\nContraste 5,2:1 AA")))
-        << f->crInfo->text().toStdString();
+    QTest::mouseMove(window, f.centreOf(f->palette().Palette[2]));
+    EXPECT_TRUE(f->palette().crInfo->text().endsWith(QStringLiteral("\r\nContraste 5,2:1 AA")))
+        << f->palette().crInfo->text().toStdString();
     // Gone from the palette: a later main colour leaves the hidden bubble's text alone.
     QTest::mouseMove(window, away);
-    ASSERT_FALSE(f->crInfo->isVisible());
-    const QString before = f->crInfo->text();
-    typeText(f->edHex, QStringLiteral("000000"));
-    QTest::keyClick(f->edHex, Qt::Key_Return);
-    EXPECT_EQ(f->crInfo->text(), before);
+    ASSERT_FALSE(f->palette().crInfo->isVisible());
+    const QString before = f->palette().crInfo->text();
+    typeText(f->editor().edHex, QStringLiteral("000000"));
+    QTest::keyClick(f->editor().edHex, Qt::Key_Return);
+    EXPECT_EQ(f->palette().crInfo->text(), before);
 }
 
 TEST(PaletteSlots, DoubleClickMakesTheSlotTheMainColour) {
@@ -189,7 +189,8 @@ TEST(PaletteSlots, DoubleClickMakesTheSlotTheMainColour) {
         SCOPED_TRACE(c.what);
         TestForm f(c.saved);
         f->setMessage(QStringLiteral("x"));
-        QTest::mouseDClick(f->windowHandle(), Qt::LeftButton, {}, f.centreOf(f->Palette[c.slot]));
+        QTest::mouseDClick(f->windowHandle(), Qt::LeftButton, {},
+                           f.centreOf(f->palette().Palette[c.slot]));
         EXPECT_EQ(f->mainColor(), c.mainAfter);
         if (!c.message.isEmpty()) {
             EXPECT_EQ(f->message(), c.message);

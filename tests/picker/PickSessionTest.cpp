@@ -58,22 +58,22 @@ protected:
     }
 
     void Point(int x, int y) { screen->setPointerPosition(QPointF(x, y)); }
-    void Start() { form->cbPick->click(); }
+    void Start() { form->editor().cbPick->click(); }
     void Tick() { form->tPickTimer(); }
     void Press(Key key) { ASSERT_TRUE(keys->press(key)); }
     bool Running() const { return form->pickRunning(); }
     TAlphaColor Main() const { return form->mainColor(); }
-    TAlphaColor Slot(int n) const { return form->Palette[n]->color(); }
+    TAlphaColor Slot(int n) const { return form->palette().Palette[n]->color(); }
 
     // A start refused before anything of it happened, with the mixer on slot 1: no session, no
     // mask, the mixer's gradient kept, the colour unchanged, and a tick reads no screen.
     void ExpectNothingStarted() {
         EXPECT_FALSE(Running());
-        EXPECT_TRUE(form->slMask->isHidden());
-        EXPECT_TRUE(form->slMaskP->isHidden());
-        EXPECT_TRUE(form->rCenter->isHidden());
-        EXPECT_FALSE(form->rPaletteNum2->isHidden());
-        EXPECT_EQ(form->rMainColor->fillKind(), Fill::Gradient);
+        EXPECT_TRUE(form->pickView().slMask->isHidden());
+        EXPECT_TRUE(form->pickView().slMaskP->isHidden());
+        EXPECT_TRUE(form->pickView().rCenter->isHidden());
+        EXPECT_FALSE(form->editor().rPaletteNum2->isHidden());
+        EXPECT_EQ(form->editor().rMainColor->fillKind(), Fill::Gradient);
         EXPECT_EQ(Main(), Before);
         Tick();
         EXPECT_TRUE(screen->grabs().isEmpty());
@@ -84,14 +84,14 @@ protected:
         EXPECT_FALSE(Running());
         EXPECT_FALSE(keys->isActive());
         EXPECT_FALSE(form->fixedPick());
-        EXPECT_FALSE(form->cbPick->isChecked());
-        EXPECT_TRUE(form->slMask->isHidden());
-        EXPECT_TRUE(form->slMaskP->isHidden());
-        EXPECT_TRUE(form->rCenter->isHidden());
-        EXPECT_EQ(form->rMainColor->fillKind(), mixerOn ? Fill::Gradient : Fill::Solid);
-        EXPECT_EQ(form->rPaletteNum2->isHidden(), !mixerOn);
+        EXPECT_FALSE(form->editor().cbPick->isChecked());
+        EXPECT_TRUE(form->pickView().slMask->isHidden());
+        EXPECT_TRUE(form->pickView().slMaskP->isHidden());
+        EXPECT_TRUE(form->pickView().rCenter->isHidden());
+        EXPECT_EQ(form->editor().rMainColor->fillKind(), mixerOn ? Fill::Gradient : Fill::Solid);
+        EXPECT_EQ(form->editor().rPaletteNum2->isHidden(), !mixerOn);
         if (mixerOn) {
-            EXPECT_EQ(form->rPaletteNum2->number(), 1);
+            EXPECT_EQ(form->editor().rPaletteNum2->number(), 1);
         }
     }
 
@@ -106,19 +106,19 @@ TEST_F(PickSession, StartShowsTheMasksAndSamplesThePixelUnderThePointer) {
     Start();
     ASSERT_TRUE(Running());
     EXPECT_TRUE(keys->isActive());
-    EXPECT_TRUE(form->cbPick->isChecked());
-    EXPECT_FALSE(form->slMask->isHidden());
-    EXPECT_FALSE(form->slMaskP->isHidden());
-    EXPECT_FALSE(form->rCenter->isHidden());
-    EXPECT_EQ(form->rMainColor->fillKind(), Fill::Picture);
+    EXPECT_TRUE(form->editor().cbPick->isChecked());
+    EXPECT_FALSE(form->pickView().slMask->isHidden());
+    EXPECT_FALSE(form->pickView().slMaskP->isHidden());
+    EXPECT_FALSE(form->pickView().rCenter->isHidden());
+    EXPECT_EQ(form->editor().rMainColor->fillKind(), Fill::Picture);
     EXPECT_EQ(form->saveMainColor(), Before);
     EXPECT_EQ(Main(), Before); // nothing is sampled before the first tick
     Tick();
     EXPECT_EQ(Main(), At(50, 60));
     EXPECT_EQ(screen->grabs(), QList<QRect>{QRect(43, 54, 15, 13)}); // only the zone is read
     // The magnified picture: the pointer's pixel fills the centre cell.
-    EXPECT_EQ(form->rMainColor->picture().pixel(228, 197), At(50, 60));
-    EXPECT_EQ(form->rMainColor->picture().pixel(1, 1), At(43, 54));
+    EXPECT_EQ(form->editor().rMainColor->picture().pixel(228, 197), At(50, 60));
+    EXPECT_EQ(form->editor().rMainColor->picture().pixel(1, 1), At(43, 54));
 }
 
 TEST_F(PickSession, MasksCoverTheEditorAndPaletteButNotTheirButtons) {
@@ -127,13 +127,14 @@ TEST_F(PickSession, MasksCoverTheEditorAndPaletteButNotTheirButtons) {
     const auto masked = [](QWidget* mask, QWidget* hit) {
         return hit == mask || mask->isAncestorOf(hit);
     };
-    EXPECT_TRUE(masked(form->slMask, top(form->tbRed)));
-    EXPECT_TRUE(masked(form->slMask, top(form->sbBlueLightness)));
-    EXPECT_TRUE(masked(form->slMaskP, top(form->Palette[5])));
-    EXPECT_EQ(top(form->cbSwap), form->cbSwap);
-    EXPECT_EQ(top(form->cbPick), form->cbPick);
-    EXPECT_EQ(top(form->cbOptions), form->cbOptions);
-    EXPECT_TRUE(masked(form->rMainColor, top(form->rMainColor))); // the area is not masked
+    EXPECT_TRUE(masked(form->pickView().slMask, top(form->editor().tbRed)));
+    EXPECT_TRUE(masked(form->pickView().slMask, top(form->editor().sbBlueLightness)));
+    EXPECT_TRUE(masked(form->pickView().slMaskP, top(form->palette().Palette[5])));
+    EXPECT_EQ(top(form->editor().cbSwap), form->editor().cbSwap);
+    EXPECT_EQ(top(form->editor().cbPick), form->editor().cbPick);
+    EXPECT_EQ(top(form->editor().cbOptions), form->editor().cbOptions);
+    EXPECT_TRUE(masked(form->editor().rMainColor,
+                       top(form->editor().rMainColor))); // the area is not masked
 }
 
 // Each key acted on at a tick after one capture at (50, 60).
@@ -190,8 +191,8 @@ TEST_F(PickSession, EveryEndRestoresTheState) {
             }
             Point(20, 30);
             Start();
-            EXPECT_TRUE(form->rPaletteNum2->isHidden());
-            EXPECT_EQ(form->rMainColor->fillKind(), Fill::Picture);
+            EXPECT_TRUE(form->editor().rPaletteNum2->isHidden());
+            EXPECT_EQ(form->editor().rMainColor->fillKind(), Fill::Picture);
             Tick();
             Press(Key::Space);
             Tick();
@@ -210,14 +211,14 @@ TEST_F(PickSession, EveryEndRestoresTheState) {
                 Tick();
                 break;
             case End::Button:
-                form->cbPick->click();
+                form->editor().cbPick->click();
                 break;
             }
             ExpectEnded(mixer);
             const bool back = end == End::Escape || end == End::Button;
             EXPECT_EQ(Main(), back ? Before : At(20, 30));
             if (mixer) {
-                EXPECT_EQ(form->rMainColor->gradientStart(), Main());
+                EXPECT_EQ(form->editor().rMainColor->gradientStart(), Main());
             }
             // The next session starts unfrozen.
             screen->clearGrabs();
@@ -233,8 +234,8 @@ TEST_F(PickSession, OverTheAreaOnlyEscActsAndTheLastKeyWaits) {
     Point(50, 60);
     Start();
     Tick();
-    form->PickMouseEnter();
-    EXPECT_EQ(form->rMainColor->fillKind(), Fill::Solid);
+    form->pickController().pointerEntered();
+    EXPECT_EQ(form->editor().rMainColor->fillKind(), Fill::Solid);
     EXPECT_EQ(Main(), Before); // the colour to go back to is shown
     screen->clearGrabs();
     Press(Key::Space);
@@ -244,15 +245,15 @@ TEST_F(PickSession, OverTheAreaOnlyEscActsAndTheLastKeyWaits) {
     EXPECT_TRUE(Running());
     EXPECT_TRUE(screen->grabs().isEmpty());
     EXPECT_EQ(Slot(1), EmptyColor);
-    form->PickMouseLeave();
-    EXPECT_EQ(form->rMainColor->fillKind(), Fill::Picture);
+    form->pickController().pointerLeft();
+    EXPECT_EQ(form->editor().rMainColor->fillKind(), Fill::Picture);
     Tick(); // the waiting key stores the colour the area made the main one
     EXPECT_EQ(Slot(1), Before);
     EXPECT_FALSE(form->fixedPick());
     Tick();
     EXPECT_EQ(Main(), At(50, 60));
 
-    form->PickMouseEnter();
+    form->pickController().pointerEntered();
     Press(Key::Return);
     Press(Key::Escape);
     Tick();
@@ -329,13 +330,13 @@ TEST_F(PickSession, CaptureAtTheEdges) {
         Tick();
         EXPECT_EQ(screen->grabs(), c.grab.isEmpty() ? QList<QRect>{} : QList<QRect>{c.grab});
         EXPECT_EQ(Main(), c.sample);
-        const QImage& shown = form->rMainColor->picture();
+        const QImage& shown = form->editor().rMainColor->picture();
         ASSERT_EQ(shown.size(), QSize(457, 395));
         EXPECT_EQ(shown.pixel(228, 197) | 0xFF000000u, c.sample);
         if (!c.black.isNull()) {
             EXPECT_EQ(shown.pixel(c.black) | 0xFF000000u, 0xFF000000u);
         }
-        form->cbPick->click();
+        form->editor().cbPick->click();
     }
 }
 
@@ -361,16 +362,16 @@ TEST_F(PickSession, AStillPointerOverAStillScreenRepaintsNothing) {
     Point(50, 60);
     Start();
     Tick();
-    const qint64 shown = form->rMainColor->picture().cacheKey();
+    const qint64 shown = form->editor().rMainColor->picture().cacheKey();
     Tick();
     Tick();
     EXPECT_EQ(screen->grabs().size(), 3); // still one capture per tick
-    EXPECT_EQ(form->rMainColor->picture().cacheKey(), shown);
+    EXPECT_EQ(form->editor().rMainColor->picture().cacheKey(), shown);
     QImage changed = Desktop();
     changed.setPixel(50, 60, 0xFFABCDEF);
     screen->setPicture(changed);
     Tick();
-    EXPECT_NE(form->rMainColor->picture().cacheKey(), shown);
+    EXPECT_NE(form->editor().rMainColor->picture().cacheKey(), shown);
     EXPECT_EQ(Main(), 0xFFABCDEFu);
 }
 
@@ -383,14 +384,14 @@ TEST_F(PickSession, AStartThatCannotTakeTheKeysShowsTheErrorAndChangesNothing) {
     EXPECT_TRUE(f.errorBoxes()[0].startsWith(QStringLiteral("Echec de l'assertion")));
     EXPECT_TRUE(f.errorBoxes()[0].contains(QStringLiteral("clavier")));
     EXPECT_TRUE(f.errorBoxes()[0].contains(QStringLiteral("réservé la touche Tab")));
-    EXPECT_TRUE(form->cbPick->isChecked()); // keeps the look the press gave it
+    EXPECT_TRUE(form->editor().cbPick->isChecked()); // keeps the look the press gave it
     ExpectNothingStarted();
 
     // The next press releases the button and tries again.
     keys->setStartFailure({});
     Start();
     EXPECT_TRUE(Running());
-    EXPECT_TRUE(form->cbPick->isChecked());
+    EXPECT_TRUE(form->editor().cbPick->isChecked());
     EXPECT_EQ(f.errorBoxes().size(), 1);
 }
 
@@ -405,17 +406,17 @@ TEST_F(PickSession, ADesktopWithoutPickingSaysWhyOnTheMessageLine) {
         EXPECT_EQ(form->message(), QStringLiteral("Capture pas encore possible ici"));
         EXPECT_EQ(form->state().message, "Capture pas encore possible ici");
         EXPECT_TRUE(f.errorBoxes().isEmpty());
-        EXPECT_FALSE(form->cbPick->isChecked());
+        EXPECT_FALSE(form->editor().cbPick->isChecked());
         ExpectNothingStarted();
     }
 }
 
 TEST_F(PickSession, TheFrameFollowsTheZoneSize) {
-    const QRectF small = form->slArea->designRect(form->rCenter);
+    const QRectF small = form->editor().slArea->designRect(form->pickView().rCenter);
     EXPECT_NEAR(small.width(), 34.4, 1e-4);
     Make(true);
     Start();
-    const QRectF large = form->slArea->designRect(form->rCenter);
+    const QRectF large = form->editor().slArea->designRect(form->pickView().rCenter);
     EXPECT_NEAR(large.x(), 219.13792, 1e-4);
     EXPECT_NEAR(large.height(), 19.76, 1e-4);
 }

@@ -45,7 +45,7 @@ protected:
         form->resize(588, 468);
         form->SetMainColor(Before, true);
         screen->setPointerPosition(QPointF(50, 60));
-        form->cbPick->click();
+        form->editor().cbPick->click();
         form->tPickTimer();
     }
 
@@ -86,15 +86,16 @@ TEST_F(SharedKey, EachKeyActsAndTheMessageSaysAnotherProgramGotIt) {
         EXPECT_EQ(keys->isActive(), c.running);
         EXPECT_EQ(Main(), c.main);
         EXPECT_EQ(form->saveMainColor(), c.save);
-        EXPECT_EQ(form->Palette[1]->color(), c.slot1);
+        EXPECT_EQ(form->palette().Palette[1]->color(), c.slot1);
         EXPECT_EQ(form->fixedPick(), c.fixed);
         EXPECT_EQ(form->message(), Notice);
     }
     // The whole text shows, in the smallest window and the largest.
     for (const QSize size : {QSize(320, 256), QSize(1100, 880)}) {
         form->resize(size);
-        const QFontMetrics metrics(form->lMessage->font());
-        EXPECT_LE(metrics.horizontalAdvance(Notice), form->lMessage->contentsRect().width())
+        const QFontMetrics metrics(form->titleBar().lMessage->font());
+        EXPECT_LE(metrics.horizontalAdvance(Notice),
+                  form->titleBar().lMessage->contentsRect().width())
             << size.width();
     }
 }
@@ -108,9 +109,9 @@ TEST_F(SharedKey, TheNoticeStaysUntilAKeyIsTakenAgain) {
     Tick();
     EXPECT_EQ(Main(), At(70, 80));
     EXPECT_EQ(form->message(), Notice);
-    form->PickMouseEnter();
+    form->pickController().pointerEntered();
     EXPECT_EQ(form->message(), Notice);
-    form->PickMouseLeave();
+    form->pickController().pointerLeft();
     Tick();
     EXPECT_EQ(Main(), At(70, 80));
     EXPECT_EQ(form->message(), Notice);
@@ -131,14 +132,14 @@ TEST_F(SharedKey, TheNoticeStaysUntilAKeyIsTakenAgain) {
 // The other program got Backspace too: that matters more than the palette's refusal, which
 // the unchanged palette shows anyway.
 TEST_F(SharedKey, BackspaceRefusedByThePaletteStillTells) {
-    form->cbPick->click(); // ends the session made by SetUp
+    form->editor().cbPick->click(); // ends the session made by SetUp
     form->AddToPalette(At(50, 60));
-    form->cbPick->click();
+    form->editor().cbPick->click();
     Tick();
     ASSERT_TRUE(keys->pressShared(Key::Backspace));
     Tick();
     EXPECT_FALSE(form->pickRunning());
-    EXPECT_EQ(form->Palette[2]->color(), EmptyColor);
+    EXPECT_EQ(form->palette().Palette[2]->color(), EmptyColor);
     EXPECT_EQ(form->message(), Notice);
 }
 

@@ -98,12 +98,12 @@ protected:
 
     TAlphaColor Main() const { return form->state().main.color; }
     bool Running() const { return form->pickRunning(); }
-    void ClickPick() { QTest::mouseClick(form->cbPick, Qt::LeftButton); }
+    void ClickPick() { QTest::mouseClick(form->editor().cbPick, Qt::LeftButton); }
 
     // The colours the area shows, as drawn: in its middle, and a quarter of the way in from
     // its top-left corner (another cell of a magnified zone).
     std::pair<QRgb, QRgb> AreaShows() const {
-        const QImage drawn = form->rMainColor->grab().toImage();
+        const QImage drawn = form->editor().rMainColor->grab().toImage();
         return {drawn.pixel(drawn.width() / 2, drawn.height() / 2) | 0xFF000000u,
                 drawn.pixel(drawn.width() / 4, drawn.height() / 4) | 0xFF000000u};
     }
@@ -151,11 +151,11 @@ protected:
     // The session ended, whichever way: nothing of it is left on screen.
     void ExpectEnded() {
         EXPECT_FALSE(Running());
-        EXPECT_FALSE(form->cbPick->isChecked());
-        EXPECT_TRUE(form->slMask->isHidden());
-        EXPECT_TRUE(form->slMaskP->isHidden());
-        EXPECT_TRUE(form->rCenter->isHidden());
-        EXPECT_EQ(form->rMainColor->fillKind(), ColorArea::FillKind::Solid);
+        EXPECT_FALSE(form->editor().cbPick->isChecked());
+        EXPECT_TRUE(form->pickView().slMask->isHidden());
+        EXPECT_TRUE(form->pickView().slMaskP->isHidden());
+        EXPECT_TRUE(form->pickView().rCenter->isHidden());
+        EXPECT_EQ(form->editor().rMainColor->fillKind(), ColorArea::FillKind::Solid);
         EXPECT_TRUE(FrozenShown().empty());
         QTest::qWait(20);
         EXPECT_EQ(FrozenAlive(), 0);
@@ -178,7 +178,7 @@ protected:
             // The form's magnified zone starts half a zone up and left of the pointer.
             const QPoint half = largeZone ? QPoint(14, 12) : QPoint(7, 6);
             const TAlphaColor zoneCorner = At(pixel.x() - half.x(), pixel.y() - half.y());
-            const QImage picture = form->rMainColor->picture();
+            const QImage picture = form->editor().rMainColor->picture();
             ASSERT_FALSE(picture.isNull());
             EXPECT_EQ(picture.pixel(1, 1), zoneCorner);
             // The frozen window draws the same zone beside the pointer, its corner cell 24
@@ -306,8 +306,8 @@ TEST_F(PortalPick, TheDesktopsColourEndsTheSessionWithThePointerOverTheArea) {
     ASSERT_TRUE(portal.ready());
     ClickPick();
     ASSERT_TRUE(Running());
-    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), form->rMainColor->mapToGlobal(QPointF(5, 5)));
-    QCoreApplication::sendEvent(form->rMainColor, &enter);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), form->editor().rMainColor->mapToGlobal(QPointF(5, 5)));
+    QCoreApplication::sendEvent(form->editor().rMainColor, &enter);
     ASSERT_TRUE(form->state().pick.overArea);
     ASSERT_TRUE(WatchUntil([&] { return !Running(); }, 3000));
     EXPECT_EQ(Main(), 0xFFFF8000u);

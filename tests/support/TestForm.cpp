@@ -130,7 +130,7 @@ QPoint TestForm::centreOf(const QWidget* control) const {
 }
 
 TAlphaColor TestForm::slot(int n) const {
-    return form().Palette[n]->color();
+    return form().palette().Palette[n]->color();
 }
 
 } // namespace tintaro::test

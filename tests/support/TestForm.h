@@ -8,6 +8,12 @@
 #include "QStringPrint.h"
 
 #include "core/Settings.h"
+#include "editor/ColorEditor.h"
+#include "palette/PaletteRow.h"
+#include "panels/Panels.h"
+#include "picker/PickController.h"
+#include "picker/PickView.h"
+#include "titlebar/TitleBar.h"
 #include "window/TintaroMain.h"
 
 #include <QApplication>
@@ -26,11 +32,28 @@
 #include <optional>
 
 namespace tintaro {
+class ArrowSpinBox;
+class Badge;
+class Callout;
+class ColorArea;
+class ColorButton;
+class ColorEdit;
+class CornerButton;
+class ScaledLayout;
+class Shape;
+class SizeGrip;
+class TitleBarButton;
+class TrackBar;
 class ClipboardReader;
 class FakeKeyCapture;
 class FakeScreenSource;
 class KeyCapture;
 } // namespace tintaro
+
+// The window's controls are Tintaro's own widgets; tests name their types plainly.
+using tintaro::ArrowSpinBox, tintaro::Badge, tintaro::Callout, tintaro::ColorArea,
+    tintaro::ColorButton, tintaro::ColorEdit, tintaro::CornerButton, tintaro::ScaledLayout,
+    tintaro::Shape, tintaro::SizeGrip, tintaro::TitleBarButton, tintaro::TrackBar;
 
 namespace tintaro::test {
 

@@ -89,20 +89,20 @@ TEST_F(AccessibleForm, EveryControlHasAFrenchNameAndItsRole) {
     };
     const Expected expected[] = {
         {&f, QAccessible::Window, "Tintaro"}, // a window, announced as one when it activates
-        {f.tbRed, QAccessible::Slider, "Rouge"},
-        {f.tbGreen, QAccessible::Slider, "Vert"},
-        {f.tbBlue, QAccessible::Slider, "Bleu"},
-        {f.sbRedHue, QAccessible::SpinBox, "Rouge"},
-        {f.sbBlueLightness, QAccessible::SpinBox, "Bleu"},
-        {f.edHex, QAccessible::EditableText, "Couleur en RGB Hexa"},
-        {f.edDec, QAccessible::EditableText, "Couleur en RGB"},
-        {f.rClose, QAccessible::Button, "Fermer"},
-        {f.rMinimize, QAccessible::Button, "Réduire"},
-        {f.rAbout, QAccessible::Button, "À propos de Tintaro"},
-        {f.cbPick, QAccessible::CheckBox, "Prendre une couleur à l'écran"},
-        {f.cbOptions, QAccessible::Button, "Options"},
-        {f.cbSwap, QAccessible::Button, "Passer en HSL"},
-        {f.Palette[1], QAccessible::Button, "Emplacement 1, vide"},
+        {f.editor().tbRed, QAccessible::Slider, "Rouge"},
+        {f.editor().tbGreen, QAccessible::Slider, "Vert"},
+        {f.editor().tbBlue, QAccessible::Slider, "Bleu"},
+        {f.editor().sbRedHue, QAccessible::SpinBox, "Rouge"},
+        {f.editor().sbBlueLightness, QAccessible::SpinBox, "Bleu"},
+        {f.editor().edHex, QAccessible::EditableText, "Couleur en RGB Hexa"},
+        {f.editor().edDec, QAccessible::EditableText, "Couleur en RGB"},
+        {f.titleBar().rClose, QAccessible::Button, "Fermer"},
+        {f.titleBar().rMinimize, QAccessible::Button, "Réduire"},
+        {f.titleBar().rAbout, QAccessible::Button, "À propos de Tintaro"},
+        {f.editor().cbPick, QAccessible::CheckBox, "Prendre une couleur à l'écran"},
+        {f.editor().cbOptions, QAccessible::Button, "Options"},
+        {f.editor().cbSwap, QAccessible::Button, "Passer en HSL"},
+        {f.palette().Palette[1], QAccessible::Button, "Emplacement 1, vide"},
     };
     for (const Expected& e : expected) {
         QAccessibleInterface* i = Iface(e.control);
@@ -110,80 +110,83 @@ TEST_F(AccessibleForm, EveryControlHasAFrenchNameAndItsRole) {
         EXPECT_EQ(i->role(), e.role) << e.name;
         EXPECT_EQ(i->text(QAccessible::Name), QString::fromUtf8(e.name));
     }
-    ASSERT_EQ(Iface(f.sbRedHue)->childCount(), 2);
-    EXPECT_EQ(Iface(f.sbRedHue)->child(0)->role(), QAccessible::Button);
+    ASSERT_EQ(Iface(f.editor().sbRedHue)->childCount(), 2);
+    EXPECT_EQ(Iface(f.editor().sbRedHue)->child(0)->role(), QAccessible::Button);
 
     // The options panel: twelve fields, five boxes, two sizes and its button besides.
-    f.cbOptions->click();
-    ASSERT_TRUE(f.pnOptions && f.pnOptions->isVisible());
+    f.editor().cbOptions->click();
+    ASSERT_TRUE(f.panels().pnOptions && f.panels().pnOptions->isVisible());
     EXPECT_EQ(CountNamedControls(f), 29 + 12 + 5 + 2 + 1);
-    EXPECT_EQ(Iface(f.optRGBHSep)->text(QAccessible::Name), QStringLiteral("Séparateurs RGB Hexa"));
+    EXPECT_EQ(Iface(f.panels().optRGBHSep)->text(QAccessible::Name),
+              QStringLiteral("Séparateurs RGB Hexa"));
 }
 
 TEST_F(AccessibleForm, SlidersFollowTheMainColourAndAnnounceIt) {
     TTintaroMain& f = open();
-    typeText(f.edHex, QStringLiteral("12 34 56"));
-    QTest::keyClick(f.edHex, Qt::Key_Return);
+    typeText(f.editor().edHex, QStringLiteral("12 34 56"));
+    QTest::keyClick(f.editor().edHex, Qt::Key_Return);
     ASSERT_EQ(f.mainColor(), 0xFF123456u);
     AccessibleEvents::clear();
-    typeText(f.edHex, QStringLiteral("AB CD EF"));
-    QTest::keyClick(f.edHex, Qt::Key_Return);
+    typeText(f.editor().edHex, QStringLiteral("AB CD EF"));
+    QTest::keyClick(f.editor().edHex, Qt::Key_Return);
     ASSERT_EQ(f.mainColor(), 0xFFABCDEFu);
 
-    QAccessibleInterface* red = Iface(f.tbRed);
+    QAccessibleInterface* red = Iface(f.editor().tbRed);
     EXPECT_EQ(red->valueInterface()->currentValue().toDouble(), 171.0);
     EXPECT_EQ(red->valueInterface()->minimumValue().toDouble(), 0.0);
     EXPECT_EQ(red->valueInterface()->maximumValue().toDouble(), 255.0);
     EXPECT_EQ(red->text(QAccessible::Value), QStringLiteral("171"));
-    EXPECT_EQ(Value(f.tbGreen), 205.0);
-    EXPECT_EQ(Value(f.tbBlue), 239.0);
-    EXPECT_EQ(Value(f.sbRedHue), 171.0);
+    EXPECT_EQ(Value(f.editor().tbGreen), 205.0);
+    EXPECT_EQ(Value(f.editor().tbBlue), 239.0);
+    EXPECT_EQ(Value(f.editor().sbRedHue), 171.0);
 
     // Announced once each, with the new value.
-    for (auto [control, value] : {std::pair<QObject*, double>{f.tbRed, 171},
-                                  {f.tbBlue, 239},
-                                  {f.sbRedHue, 171},
-                                  {f.sbBlueLightness, 239}}) {
+    for (auto [control, value] : {std::pair<QObject*, double>{f.editor().tbRed, 171},
+                                  {f.editor().tbBlue, 239},
+                                  {f.editor().sbRedHue, 171},
+                                  {f.editor().sbBlueLightness, 239}}) {
         EXPECT_EQ(AccessibleEvents::valuesOf(control), std::vector<double>{value})
             << control->metaObject()->className();
     }
 
     // The same colour again announces nothing.
     AccessibleEvents::clear();
-    typeText(f.edHex, QStringLiteral("ABCDEF"));
-    QTest::keyClick(f.edHex, Qt::Key_Return);
-    EXPECT_TRUE(AccessibleEvents::valuesOf(f.tbRed).empty());
+    typeText(f.editor().edHex, QStringLiteral("ABCDEF"));
+    QTest::keyClick(f.editor().edHex, Qt::Key_Return);
+    EXPECT_TRUE(AccessibleEvents::valuesOf(f.editor().tbRed).empty());
 
     // In HSL the sliders and spin boxes are the hue (degrees), saturation and lightness.
-    f.cbSwap->click();
-    QAccessibleInterface* hue = Iface(f.tbHue);
+    f.editor().cbSwap->click();
+    QAccessibleInterface* hue = Iface(f.editor().tbHue);
     EXPECT_EQ(hue->text(QAccessible::Name), QStringLiteral("Teinte"));
     EXPECT_EQ(hue->valueInterface()->maximumValue().toDouble(), 360.0);
-    EXPECT_EQ(hue->valueInterface()->currentValue().toDouble(), f.tbHue->value());
+    EXPECT_EQ(hue->valueInterface()->currentValue().toDouble(), f.editor().tbHue->value());
     EXPECT_EQ(hue->text(QAccessible::Value),
-              QLocale(QLocale::French).toString(f.tbHue->value(), 'g', 12) +
+              QLocale(QLocale::French).toString(f.editor().tbHue->value(), 'g', 12) +
                   QStringLiteral(" degrés"));
-    EXPECT_EQ(Iface(f.sbRedHue)->text(QAccessible::Name), QStringLiteral("Teinte"));
-    EXPECT_EQ(Iface(f.sbBlueLightness)->text(QAccessible::Name), QStringLiteral("Luminosité"));
-    EXPECT_EQ(Iface(f.edDec)->text(QAccessible::Name), QStringLiteral("Couleur en HSL"));
-    EXPECT_EQ(Iface(f.cbSwap)->text(QAccessible::Name), QStringLiteral("Passer en RGB"));
+    EXPECT_EQ(Iface(f.editor().sbRedHue)->text(QAccessible::Name), QStringLiteral("Teinte"));
+    EXPECT_EQ(Iface(f.editor().sbBlueLightness)->text(QAccessible::Name),
+              QStringLiteral("Luminosité"));
+    EXPECT_EQ(Iface(f.editor().edDec)->text(QAccessible::Name), QStringLiteral("Couleur en HSL"));
+    EXPECT_EQ(Iface(f.editor().cbSwap)->text(QAccessible::Name), QStringLiteral("Passer en RGB"));
 }
 
 TEST_F(AccessibleForm, SlotsAreNamedByTheirColour) {
     writeSettings(Saved({0xFFABCDEF, 0xFF102030}));
     TTintaroMain& f = open();
-    EXPECT_EQ(Iface(f.Palette[1])->text(QAccessible::Name),
+    EXPECT_EQ(Iface(f.palette().Palette[1])->text(QAccessible::Name),
               QStringLiteral("Emplacement 1, AB CD EF"));
-    EXPECT_EQ(Iface(f.Palette[2])->text(QAccessible::Name),
+    EXPECT_EQ(Iface(f.palette().Palette[2])->text(QAccessible::Name),
               QStringLiteral("Emplacement 2, 10 20 30"));
-    EXPECT_EQ(Iface(f.Palette[3])->text(QAccessible::Name), QStringLiteral("Emplacement 3, vide"));
+    EXPECT_EQ(Iface(f.palette().Palette[3])->text(QAccessible::Name),
+              QStringLiteral("Emplacement 3, vide"));
 
     f.AddToPalette(0xFF0A0B0C);
-    EXPECT_EQ(Iface(f.Palette[3])->text(QAccessible::Name),
+    EXPECT_EQ(Iface(f.palette().Palette[3])->text(QAccessible::Name),
               QStringLiteral("Emplacement 3, 0A 0B 0C"));
     f.mnEmptyClick();
     for (int n = 1; n <= 9; ++n)
-        EXPECT_EQ(Iface(f.Palette[n])->text(QAccessible::Name),
+        EXPECT_EQ(Iface(f.palette().Palette[n])->text(QAccessible::Name),
                   QStringLiteral("Emplacement %1, vide").arg(n));
 }
 

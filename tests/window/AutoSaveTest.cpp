@@ -29,13 +29,13 @@ TEST_F(FormTest, ChangesAreWrittenSoonButNeverDuringAPick) {
     setDesktop(desktop);
     TTintaroMain& form = open();
 
-    QTest::mouseClick(form.cbSwap, Qt::LeftButton);
+    QTest::mouseClick(form.editor().cbSwap, Qt::LeftButton);
     ASSERT_FALSE(form.isRgbMode());
     EXPECT_FALSE(readIni().contains("IsRGB=0")) << "written on the change itself";
     EXPECT_TRUE(QTest::qWaitFor([&] { return readIni().contains("IsRGB=0"); }, 3000));
 
     const ino_t before = inodeOf(iniPath());
-    QTest::mouseClick(form.cbPick, Qt::LeftButton);
+    QTest::mouseClick(form.editor().cbPick, Qt::LeftButton);
     ASSERT_TRUE(form.pickRunning());
     QTest::qWait(2500); // 25 ticks, the main colour taken from the screen
     EXPECT_EQ(form.mainColor(), 0xFF336699u);
@@ -51,12 +51,12 @@ TEST_F(FormTest, AChangeFromAMenuIsWrittenSoon) {
     TTintaroMain& form = open();
     QTest::qWait(1500); // whatever the window's showing wrote, it is written by now
     ASSERT_TRUE(readIni().contains("112233"));
-    form.pmPalettePopup(form.Palette[1]);
-    form.pmPalette->popup(form.Palette[1]->mapToGlobal(QPoint(0, 0)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.pmPalette));
-    ASSERT_TRUE(form.mnEmpty->isEnabled());
-    QTest::mouseClick(form.pmPalette, Qt::LeftButton, {},
-                      form.pmPalette->actionGeometry(form.mnEmpty).center());
-    ASSERT_EQ(form.Palette[1]->color(), EmptyColor);
+    form.pmPalettePopup(form.palette().Palette[1]);
+    form.palette().pmPalette->popup(form.palette().Palette[1]->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.palette().pmPalette));
+    ASSERT_TRUE(form.palette().mnEmpty->isEnabled());
+    QTest::mouseClick(form.palette().pmPalette, Qt::LeftButton, {},
+                      form.palette().pmPalette->actionGeometry(form.palette().mnEmpty).center());
+    ASSERT_EQ(form.palette().Palette[1]->color(), EmptyColor);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !readIni().contains("112233"); }, 3000));
 }

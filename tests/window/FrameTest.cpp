@@ -43,9 +43,9 @@ TEST_F(FormTest, TitleBarDragsTheWindowWithTheLeftButtonAlone) {
         TTintaroMain& f = open();
         const QPoint start = f.pos();
         const QPoint grab(200, 8);
-        press(f.rTitleBar, grab, c.mods, c.type);
-        moveTo(f.rTitleBar, grab + QPoint(50, 30));
-        release(f.rTitleBar, grab + QPoint(50, 30));
+        press(f.titleBar().rTitleBar, grab, c.mods, c.type);
+        moveTo(f.titleBar().rTitleBar, grab + QPoint(50, 30));
+        release(f.titleBar().rTitleBar, grab + QPoint(50, 30));
         EXPECT_EQ(f.pos(), c.moves ? start + QPoint(50, 30) : start) << c.what;
         closeForm();
     }
@@ -57,17 +57,17 @@ TEST_F(FormTest, TitleBarClicksStayClicks) {
     TTintaroMain& f = open();
     const QPoint start = f.pos();
     const QPoint grab(200, 8);
-    press(f.rTitleBar, grab, Qt::NoModifier);
-    release(f.rTitleBar, grab);
-    press(f.rTitleBar, grab, Qt::NoModifier);
-    press(f.rTitleBar, grab, Qt::NoModifier, QEvent::MouseButtonDblClick);
-    moveTo(f.rTitleBar, grab + QPoint(50, 30));
-    release(f.rTitleBar, grab + QPoint(50, 30));
+    press(f.titleBar().rTitleBar, grab, Qt::NoModifier);
+    release(f.titleBar().rTitleBar, grab);
+    press(f.titleBar().rTitleBar, grab, Qt::NoModifier);
+    press(f.titleBar().rTitleBar, grab, Qt::NoModifier, QEvent::MouseButtonDblClick);
+    moveTo(f.titleBar().rTitleBar, grab + QPoint(50, 30));
+    release(f.titleBar().rTitleBar, grab + QPoint(50, 30));
     EXPECT_EQ(f.pos(), start) << "double-click";
 
-    press(f.rTitleBar, grab, Qt::NoModifier);
-    moveTo(f.rTitleBar, grab + QPoint(2, 1));
-    release(f.rTitleBar, grab + QPoint(2, 1));
+    press(f.titleBar().rTitleBar, grab, Qt::NoModifier);
+    moveTo(f.titleBar().rTitleBar, grab + QPoint(2, 1));
+    release(f.titleBar().rTitleBar, grab + QPoint(2, 1));
     EXPECT_EQ(f.pos(), start) << "a shaking click";
 }
 
@@ -91,23 +91,23 @@ TEST_F(FormTest, EverySizePassesThroughTheSizeRule) {
 
 TEST_F(FormTest, TitleBarColourAndButtons) {
     TTintaroMain& f = open();
-    EXPECT_EQ(f.rTitleBar->fill(), QColor::fromRgba(0xFFB0C4DE)); // active
+    EXPECT_EQ(f.titleBar().rTitleBar->fill(), QColor::fromRgba(0xFFB0C4DE)); // active
     QApplication::setActiveWindow(nullptr);
     QApplication::processEvents();
-    EXPECT_EQ(f.rTitleBar->fill(), QColor::fromRgba(0xFFA9A9A9));
+    EXPECT_EQ(f.titleBar().rTitleBar->fill(), QColor::fromRgba(0xFFA9A9A9));
 
-    f.rSysBtnMouseEnter(f.rClose);
-    EXPECT_EQ(f.rClose->fillColor(), 0xFFC40000u);
-    f.rSysBtnMouseEnter(f.rAbout);
-    EXPECT_EQ(f.rAbout->fillColor(), 0xE0E0E0E0u);
-    f.rSysBtnMouseLeave(f.rClose);
-    EXPECT_EQ(f.rClose->fillColor(), 0x00000000u);
+    f.titleBar().rSysBtnMouseEnter(f.titleBar().rClose);
+    EXPECT_EQ(f.titleBar().rClose->fillColor(), 0xFFC40000u);
+    f.titleBar().rSysBtnMouseEnter(f.titleBar().rAbout);
+    EXPECT_EQ(f.titleBar().rAbout->fillColor(), 0xE0E0E0E0u);
+    f.titleBar().rSysBtnMouseLeave(f.titleBar().rClose);
+    EXPECT_EQ(f.titleBar().rClose->fillColor(), 0x00000000u);
 
-    f.rMinimizeClick();
+    QTest::mouseClick(f.titleBar().rMinimize, Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_TRUE(f.isMinimized());
     f.showNormal();
-    QTest::mouseClick(f.rClose, Qt::LeftButton);
+    QTest::mouseClick(f.titleBar().rClose, Qt::LeftButton);
     EXPECT_FALSE(f.isVisible());
     EXPECT_TRUE(readIni().contains("[Window]")); // closing wrote the settings
 }

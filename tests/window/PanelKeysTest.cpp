@@ -32,11 +32,11 @@ void type(TTintaroMain& f, const char* text) {
 
 QWidget* openPanel(TTintaroMain& f, bool options) {
     if (options) {
-        f.cbOptions->click();
-        return f.pnOptions;
+        f.editor().cbOptions->click();
+        return f.panels().pnOptions;
     }
-    f.rAboutClick();
-    return f.pnAbout;
+    f.panels().rAboutClick();
+    return f.panels().pnAbout;
 }
 
 } // namespace
@@ -45,7 +45,7 @@ TEST_F(FormTest, TabStaysInTheOpenPanel) {
     for (const bool options : {true, false}) {
         SCOPED_TRACE(options ? "options" : "About");
         TTintaroMain& f = open();
-        f.edHex->setFocus();
+        f.editor().edHex->setFocus();
         QWidget* panel = openPanel(f, options);
         ASSERT_TRUE(panel->isVisible());
         QSet<QWidget*> reached;
@@ -63,9 +63,9 @@ TEST_F(FormTest, TabStaysInTheOpenPanel) {
         EXPECT_EQ(escaped, QString());
         if (options) {
             // Every control of the panel, forwards and backwards.
-            for (QWidget* control :
-                 std::initializer_list<QWidget*>{f.optRGBHeader, f.optPaletteFooter, f.optRGBZeros,
-                                                 f.optHSLUnits, f.optZoom15_13, f.cbOk})
+            for (QWidget* control : std::initializer_list<QWidget*>{
+                     f.panels().optRGBHeader, f.panels().optPaletteFooter, f.panels().optRGBZeros,
+                     f.panels().optHSLUnits, f.panels().optZoom15_13, f.panels().cbOk})
                 EXPECT_TRUE(reached.contains(control)) << control->metaObject()->className();
         }
         // Nothing typed reaches the main colour's fields under the veil.
@@ -90,16 +90,16 @@ TEST_F(FormTest, EscapeClosesThePanelAsItsOwnCloseDoes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TTintaroMain& f = open();
-        f.cbOptions->setFocus();
+        f.editor().cbOptions->setFocus();
         QWidget* panel = openPanel(f, c.options);
         if (!c.separatorsOk)
-            typeText(f.optRGBSep, {});
+            typeText(f.panels().optRGBSep, {});
         key(f, Qt::Key_Escape);
         EXPECT_EQ(panel->isVisible(), !c.closes);
-        EXPECT_EQ(f.rBevelAbout->hitTest(), !c.closes) << "the veil";
+        EXPECT_EQ(f.panels().rBevelAbout->hitTest(), !c.closes) << "the veil";
         EXPECT_EQ(f.message(), c.closes ? QString() : QStringLiteral("Options invalides"));
         if (c.closes) // the focus goes back where it was
-            EXPECT_EQ(QApplication::focusWidget(), f.cbOptions);
+            EXPECT_EQ(QApplication::focusWidget(), f.editor().cbOptions);
         else
             EXPECT_TRUE(panel->isAncestorOf(QApplication::focusWidget()));
         closeForm();
@@ -109,7 +109,7 @@ TEST_F(FormTest, EscapeClosesThePanelAsItsOwnCloseDoes) {
 // Every control of the options panel shows that it has the focus, the way its fields do.
 TEST_F(FormTest, PanelControlsShowTheirFocus) {
     TTintaroMain& f = open();
-    f.cbOptions->click();
+    f.editor().cbOptions->click();
     const auto changed = [](const QImage& a, const QImage& b) {
         int count = 0;
         for (int y = 0; y < a.height(); ++y)
@@ -123,10 +123,13 @@ TEST_F(FormTest, PanelControlsShowTheirFocus) {
         return count;
     };
     for (QWidget* control : std::initializer_list<QWidget*>{
-             f.optRGBSep, f.optRGBZeros, f.optPaletteVoid, f.optHSLUnits, f.optZoom15_13, f.cbOk}) {
+             f.panels().optRGBSep, f.panels().optRGBZeros, f.panels().optPaletteVoid,
+             f.panels().optHSLUnits, f.panels().optZoom15_13, f.panels().cbOk}) {
         // The focus on a control far from this one, then on this one; only the pixels around
         // this one are compared.
-        (control == f.cbOk ? static_cast<QWidget*>(f.optRGBHeader) : f.cbOk)->setFocus();
+        (control == f.panels().cbOk ? static_cast<QWidget*>(f.panels().optRGBHeader)
+                                    : f.panels().cbOk)
+            ->setFocus();
         QApplication::processEvents();
         const QRect around =
             QRect(control->mapTo(&f, QPoint(0, 0)), control->size()).adjusted(-6, -6, 6, 6);
@@ -144,8 +147,8 @@ TEST_F(FormTest, PanelControlsShowTheirFocus) {
 // an arrow between the capture sizes.
 TEST_F(FormTest, OptionsChangedByKeysAreTheState) {
     TTintaroMain& f = open();
-    f.cbOptions->click();
-    f.optPaletteSep->setFocus(Qt::TabFocusReason);
+    f.editor().cbOptions->click();
+    f.panels().optPaletteSep->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     key(f, Qt::Key_End);
     type(f, "x");
@@ -153,15 +156,15 @@ TEST_F(FormTest, OptionsChangedByKeysAreTheState) {
     key(f, Qt::Key_Z, Qt::ControlModifier); // undone
     EXPECT_EQ(f.state().clipboard.paletteSep, ";");
 
-    f.optRGBZeros->setFocus(Qt::TabFocusReason);
+    f.panels().optRGBZeros->setFocus(Qt::TabFocusReason);
     key(f, Qt::Key_Space);
     EXPECT_TRUE(f.state().clipboard.rgb.zeros);
-    EXPECT_TRUE(f.optRGBZeros->isChecked());
+    EXPECT_TRUE(f.panels().optRGBZeros->isChecked());
 
     ASSERT_FALSE(f.state().zoom29);
-    f.optZoom15_13->setFocus(Qt::TabFocusReason);
+    f.panels().optZoom15_13->setFocus(Qt::TabFocusReason);
     key(f, Qt::Key_Right);
-    EXPECT_TRUE(f.optZoom29_25->isChecked());
+    EXPECT_TRUE(f.panels().optZoom29_25->isChecked());
     EXPECT_TRUE(f.state().zoom29);
     EXPECT_TRUE(f.zoom29());
 }

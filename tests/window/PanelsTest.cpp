@@ -29,10 +29,11 @@ bool glowsRed(QWidget* control) {
 }
 
 bool veilOpen(const TestForm& f) {
-    return f->rBevelAbout->hitTest() && f->rBevelAbout->fill() == QColor::fromRgba(0x80E0E0E0);
+    return f->panels().rBevelAbout->hitTest() &&
+           f->panels().rBevelAbout->fill() == QColor::fromRgba(0x80E0E0E0);
 }
 bool veilClosed(const TestForm& f) {
-    return !f->rBevelAbout->hitTest() && f->rBevelAbout->fill().alpha() == 0;
+    return !f->panels().rBevelAbout->hitTest() && f->panels().rBevelAbout->fill().alpha() == 0;
 }
 
 // A panel not built yet is closed.
@@ -66,50 +67,51 @@ TEST(OptionsPanel, OkChecksTheSeparators) {
         SCOPED_TRACE(c.what);
         TestForm f(tintaro::Settings{});
         // Start from all four marked wrong: an accepted field must lose its red glow.
-        f->cbOptionsClick();
-        for (QLineEdit* ed : {f->optRGBSep, f->optHSLSep, f->optRGBHSep})
+        f->panels().cbOptionsClick();
+        for (QLineEdit* ed : {f->panels().optRGBSep, f->panels().optHSLSep, f->panels().optRGBHSep})
             typeText(ed, {});
-        clickTo(f->optRGBHZeros, false);
-        f->cbOk->click();
-        ASSERT_TRUE(glowsRed(f->optRGBHZeros));
+        clickTo(f->panels().optRGBHZeros, false);
+        f->panels().cbOk->click();
+        ASSERT_TRUE(glowsRed(f->panels().optRGBHZeros));
 
-        typeText(f->optRGBSep, QString::fromUtf8(c.rgbSep));
-        typeText(f->optHSLSep, QString::fromUtf8(c.hslSep));
-        typeText(f->optRGBHSep, QString::fromUtf8(c.hexSep));
-        clickTo(f->optRGBHZeros, c.hexZeros);
+        typeText(f->panels().optRGBSep, QString::fromUtf8(c.rgbSep));
+        typeText(f->panels().optHSLSep, QString::fromUtf8(c.hslSep));
+        typeText(f->panels().optRGBHSep, QString::fromUtf8(c.hexSep));
+        clickTo(f->panels().optRGBHZeros, c.hexZeros);
         // An empty palette separator and odd prefixes are never refused.
-        typeText(f->optPaletteSep, {});
-        typeText(f->optRGBHeader, QStringLiteral("%%\\x"));
-        f->cbOk->click();
-        EXPECT_EQ(f->pnOptions->isVisible(), !c.accepted);
+        typeText(f->panels().optPaletteSep, {});
+        typeText(f->panels().optRGBHeader, QStringLiteral("%%\\x"));
+        f->panels().cbOk->click();
+        EXPECT_EQ(f->panels().pnOptions->isVisible(), !c.accepted);
         EXPECT_EQ(c.accepted ? veilClosed(f) : veilOpen(f), true);
         EXPECT_EQ(f->message(), c.accepted ? QString() : QStringLiteral("Options invalides"));
-        EXPECT_EQ(glowsRed(f->optRGBSep), c.redRgb);
-        EXPECT_EQ(glowsRed(f->optHSLSep), c.redHsl);
-        EXPECT_EQ(glowsRed(f->optRGBHSep), c.redHex);
-        EXPECT_EQ(glowsRed(f->optRGBHZeros), c.redHexZeros);
+        EXPECT_EQ(glowsRed(f->panels().optRGBSep), c.redRgb);
+        EXPECT_EQ(glowsRed(f->panels().optHSLSep), c.redHsl);
+        EXPECT_EQ(glowsRed(f->panels().optRGBHSep), c.redHex);
+        EXPECT_EQ(glowsRed(f->panels().optRGBHZeros), c.redHexZeros);
     }
 }
 
 TEST(OptionsPanel, OpensFromItsButtonAndKeepsThePointerOffTheControlsBelow) {
     TestForm f(Saved({}, Orange));
-    click(f, f.centreOf(f->cbOptions));
-    EXPECT_TRUE(f->pnOptions->isVisible());
+    click(f, f.centreOf(f->editor().cbOptions));
+    EXPECT_TRUE(f->panels().pnOptions->isVisible());
     EXPECT_TRUE(veilOpen(f));
     // A double-click on the main colour area beside the panel reaches the veil, not the area.
-    const QPoint besidePanel = f.at(f->rMainColor, QPoint(10, f->rMainColor->height() - 10));
+    const QPoint besidePanel =
+        f.at(f->editor().rMainColor, QPoint(10, f->editor().rMainColor->height() - 10));
     QTest::mouseDClick(f->windowHandle(), Qt::LeftButton, {}, besidePanel);
     EXPECT_EQ(f.slot(1), Black);
     // A click on the veil leaves the options open; "?" does nothing either.
     click(f, besidePanel);
-    click(f, f.centreOf(f->rAbout));
-    EXPECT_TRUE(f->pnOptions->isVisible());
-    EXPECT_FALSE(isOpen(f, f->pnAbout));
+    click(f, f.centreOf(f->titleBar().rAbout));
+    EXPECT_TRUE(f->panels().pnOptions->isVisible());
+    EXPECT_FALSE(isOpen(f, f->panels().pnAbout));
     // The panel's own controls take the pointer.
-    click(f, f.centreOf(f->optHSLUnits));
-    EXPECT_TRUE(f->optHSLUnits->isChecked());
-    click(f, f.centreOf(f->cbOk));
-    EXPECT_FALSE(f->pnOptions->isVisible());
+    click(f, f.centreOf(f->panels().optHSLUnits));
+    EXPECT_TRUE(f->panels().optHSLUnits->isChecked());
+    click(f, f.centreOf(f->panels().cbOk));
+    EXPECT_FALSE(f->panels().pnOptions->isVisible());
     EXPECT_TRUE(veilClosed(f));
     QTest::mouseDClick(f->windowHandle(), Qt::LeftButton, {}, besidePanel);
     EXPECT_EQ(f.slot(1), Orange);
@@ -117,26 +119,28 @@ TEST(OptionsPanel, OpensFromItsButtonAndKeepsThePointerOffTheControlsBelow) {
 
 TEST(OptionsPanel, FieldsTakeSixCharactersAndSelectThemOnFocus) {
     TestForm f(tintaro::Settings{});
-    f->cbOptionsClick();
-    typeText(f->optRGBFooter, QStringLiteral("1234567"));
-    EXPECT_EQ(f->optRGBFooter->text(), QStringLiteral("123456"));
-    click(f, f.centreOf(f->optRGBFooter));
+    f->panels().cbOptionsClick();
+    typeText(f->panels().optRGBFooter, QStringLiteral("1234567"));
+    EXPECT_EQ(f->panels().optRGBFooter->text(), QStringLiteral("123456"));
+    click(f, f.centreOf(f->panels().optRGBFooter));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(f->optRGBFooter->hasFocus());
-    EXPECT_EQ(f->optRGBFooter->selectedText(), QStringLiteral("123456"));
+    EXPECT_TRUE(f->panels().optRGBFooter->hasFocus());
+    EXPECT_EQ(f->panels().optRGBFooter->selectedText(), QStringLiteral("123456"));
     // The help line shows backslashes, not control characters.
-    EXPECT_EQ(f->loptHelp->text(), QStringLiteral("\\t : tabulation,  \\r : retour ligne"));
+    EXPECT_EQ(f->panels().loptHelp->text(),
+              QStringLiteral("\\t : tabulation,  \\r : retour ligne"));
 }
 
 TEST(OptionsPanel, TabOrderRunsRowByRowThenTheBoxes) {
     TestForm f(tintaro::Settings{});
-    f->buildOptionsPanel();
-    const QList<QWidget*> order = {f->optRGBHeader,     f->optRGBHHeader, f->optHSLHeader,
-                                   f->optPaletteHeader, f->optRGBSep,     f->optRGBHSep,
-                                   f->optHSLSep,        f->optPaletteSep, f->optRGBFooter,
-                                   f->optRGBHFooter,    f->optHSLFooter,  f->optPaletteFooter,
-                                   f->optRGBZeros,      f->optRGBHZeros,  f->optHSLZeros,
-                                   f->optPaletteVoid,   f->optHSLUnits};
+    f->panels().buildOptionsPanel();
+    const QList<QWidget*> order = {
+        f->panels().optRGBHeader,     f->panels().optRGBHHeader, f->panels().optHSLHeader,
+        f->panels().optPaletteHeader, f->panels().optRGBSep,     f->panels().optRGBHSep,
+        f->panels().optHSLSep,        f->panels().optPaletteSep, f->panels().optRGBFooter,
+        f->panels().optRGBHFooter,    f->panels().optHSLFooter,  f->panels().optPaletteFooter,
+        f->panels().optRGBZeros,      f->panels().optRGBHZeros,  f->panels().optHSLZeros,
+        f->panels().optPaletteVoid,   f->panels().optHSLUnits};
     for (int i = 0; i + 1 < order.size(); ++i)
         EXPECT_EQ(order[i]->nextInFocusChain(), order[i + 1]) << i;
 }
@@ -153,31 +157,31 @@ TEST(OptionsPanel, ControlsDrawTheStateAndEditIt) {
     saved.zoom29 = true;
     TestForm f(saved);
     // Built only when first opened; the state holds the stored options from the start.
-    EXPECT_EQ(f->pnOptions, nullptr);
+    EXPECT_EQ(f->panels().pnOptions, nullptr);
     EXPECT_EQ(f->state().clipboard, saved.clipboard);
     EXPECT_TRUE(f->state().zoom29);
     EXPECT_TRUE(f->zoom29());
-    f->cbOptionsClick();
-    ASSERT_NE(f->pnOptions, nullptr);
-    EXPECT_EQ(f->optRGBHeader->text(), QStringLiteral("rgb("));
-    EXPECT_EQ(f->optRGBSep->text(), QStringLiteral("\\t"));
-    EXPECT_TRUE(f->optRGBZeros->isChecked());
-    EXPECT_FALSE(f->optRGBHZeros->isChecked());
-    EXPECT_EQ(f->optHSLFooter->text(), QStringLiteral(")"));
-    EXPECT_EQ(f->optPaletteSep->text(), QStringLiteral("|"));
-    EXPECT_FALSE(f->optPaletteVoid->isChecked());
-    EXPECT_TRUE(f->optZoom29_25->isChecked());
-    EXPECT_FALSE(f->optZoom15_13->isChecked());
+    f->panels().cbOptionsClick();
+    ASSERT_NE(f->panels().pnOptions, nullptr);
+    EXPECT_EQ(f->panels().optRGBHeader->text(), QStringLiteral("rgb("));
+    EXPECT_EQ(f->panels().optRGBSep->text(), QStringLiteral("\\t"));
+    EXPECT_TRUE(f->panels().optRGBZeros->isChecked());
+    EXPECT_FALSE(f->panels().optRGBHZeros->isChecked());
+    EXPECT_EQ(f->panels().optHSLFooter->text(), QStringLiteral(")"));
+    EXPECT_EQ(f->panels().optPaletteSep->text(), QStringLiteral("|"));
+    EXPECT_FALSE(f->panels().optPaletteVoid->isChecked());
+    EXPECT_TRUE(f->panels().optZoom29_25->isChecked());
+    EXPECT_FALSE(f->panels().optZoom15_13->isChecked());
     EXPECT_TRUE(f->zoom29());
-    EXPECT_FALSE(f->optHSLUnits->isChecked());
+    EXPECT_FALSE(f->panels().optHSLUnits->isChecked());
 
     // Each edit is in the state at once; saved as the state holds them, even options that
     // "Ok" would refuse.
-    typeText(f->optRGBSep, {});
-    typeText(f->optHSLHeader, QStringLiteral("\\r%"));
-    clickTo(f->optHSLUnits, true);
-    clickTo(f->optPaletteVoid, true);
-    clickTo(f->optZoom15_13, true);
+    typeText(f->panels().optRGBSep, {});
+    typeText(f->panels().optHSLHeader, QStringLiteral("\\r%"));
+    clickTo(f->panels().optHSLUnits, true);
+    clickTo(f->panels().optPaletteVoid, true);
+    clickTo(f->panels().optZoom15_13, true);
     tintaro::ClipboardOptions want = saved.clipboard;
     want.rgb.sep = "";
     want.hsl.header = "\\r%";
@@ -187,7 +191,7 @@ TEST(OptionsPanel, ControlsDrawTheStateAndEditIt) {
     EXPECT_FALSE(f->state().zoom29);
     EXPECT_FALSE(f->zoom29());
     // "Ok" judges the options as the state holds them.
-    f->cbOk->click();
+    f->panels().cbOk->click();
     EXPECT_EQ(f->message(), QStringLiteral("Options invalides"));
     const tintaro::Settings after = f.closeAndLoad();
     want.hslUnits = false;
@@ -196,9 +200,9 @@ TEST(OptionsPanel, ControlsDrawTheStateAndEditIt) {
 
     // Units are not kept: unchecked at the next start.
     f.open();
-    f->buildOptionsPanel();
-    EXPECT_FALSE(f->optHSLUnits->isChecked());
-    EXPECT_EQ(f->optHSLHeader->text(), QStringLiteral("\\r%"));
+    f->panels().buildOptionsPanel();
+    EXPECT_FALSE(f->panels().optHSLUnits->isChecked());
+    EXPECT_EQ(f->panels().optHSLHeader->text(), QStringLiteral("\\r%"));
 }
 
 TEST(OptionsPanel, NeverOpenedKeepsAndUsesTheStoredOptions) {
@@ -213,14 +217,14 @@ TEST(OptionsPanel, NeverOpenedKeepsAndUsesTheStoredOptions) {
     saved.clipboard.paletteVoid = true;
     saved.zoom29 = true;
     TestForm f(saved);
-    f->pmPalettePopup(f->Palette[1]);
-    f->mnCopyRGB->trigger();
+    f->pmPalettePopup(f->palette().Palette[1]);
+    f->palette().mnCopyRGB->trigger();
     EXPECT_EQ(clipboardText(), QStringLiteral("rgb(255;128;000)"));
-    f->mnCopyHSL->trigger();
+    f->palette().mnCopyHSL->trigger();
     EXPECT_EQ(clipboardText(), QStringLiteral("30/100/50"));
-    f->mnCopyPalette->trigger();
+    f->palette().mnCopyPalette->trigger();
     EXPECT_EQ(clipboardText(), QStringLiteral("[rgb(255;128;000)"));
-    EXPECT_EQ(f->pnOptions, nullptr);
+    EXPECT_EQ(f->panels().pnOptions, nullptr);
 
     // Written back as read: only the window's place differs.
     tintaro::Settings after = f.closeAndLoad();
@@ -249,18 +253,19 @@ TEST(AboutPanel, OpensAndClosesByTheRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestForm f(tintaro::Settings{});
-        click(f, f.centreOf(f->rAbout));
-        ASSERT_TRUE(f->pnAbout->isVisible());
+        click(f, f.centreOf(f->titleBar().rAbout));
+        ASSERT_TRUE(f->panels().pnAbout->isVisible());
         EXPECT_TRUE(veilOpen(f));
-        const QPoint at = c.second == Help          ? f.centreOf(f->rAbout)
-                          : c.second == Title       ? f.centreOf(f->lTitle)
-                          : c.second == Description ? f.centreOf(f->Desc)
-                          : c.second == Icon        ? f.centreOf(f->rAboutIcon)
-                          : c.second == Link
-                              ? f.centreOf(f->lLink)
-                              : f.at(f->rMainColor, QPoint(10, f->rMainColor->height() - 10));
+        const QPoint at =
+            c.second == Help          ? f.centreOf(f->titleBar().rAbout)
+            : c.second == Title       ? f.centreOf(f->panels().lTitle)
+            : c.second == Description ? f.centreOf(f->panels().Desc)
+            : c.second == Icon        ? f.centreOf(f->panels().rAboutIcon)
+            : c.second == Link
+                ? f.centreOf(f->panels().lLink)
+                : f.at(f->editor().rMainColor, QPoint(10, f->editor().rMainColor->height() - 10));
         click(f, at);
-        EXPECT_EQ(f->pnAbout->isVisible(), c.stillOpen);
+        EXPECT_EQ(f->panels().pnAbout->isVisible(), c.stillOpen);
         EXPECT_EQ(c.stillOpen ? veilOpen(f) : veilClosed(f), true);
         ASSERT_EQ(f.openedUrls().size(), c.pagesOpened);
         if (c.pagesOpened) {
@@ -271,8 +276,8 @@ TEST(AboutPanel, OpensAndClosesByTheRules) {
 
 TEST(AboutPanel, InformationRebuiltWithFiveLinesAtEachOpening) {
     TestForm f(tintaro::Settings{});
-    f->rAboutClick();
-    const QString first = f->lInfo->text();
+    f->panels().rAboutClick();
+    const QString first = f->panels().lInfo->text();
     const QStringList lines = first.split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[0], QStringLiteral("Utilitaire gratuit"));
@@ -290,21 +295,21 @@ TEST(AboutPanel, InformationRebuiltWithFiveLinesAtEachOpening) {
     EXPECT_TRUE(
         lines[3].endsWith(QLatin1Char(' ') + QLatin1String(tintaro::build::ReleaseDate, 4)));
     EXPECT_FALSE(lines[4].isEmpty());
-    f->rAboutClick();
-    f->lInfo->setText(QStringLiteral("x"));
-    f->rAboutClick();
-    EXPECT_EQ(f->lInfo->text(), first);
-    EXPECT_EQ(f->lLink->text(), QString::fromLatin1(tintaro::build::HomePage));
+    f->panels().rAboutClick();
+    f->panels().lInfo->setText(QStringLiteral("x"));
+    f->panels().rAboutClick();
+    EXPECT_EQ(f->panels().lInfo->text(), first);
+    EXPECT_EQ(f->panels().lLink->text(), QString::fromLatin1(tintaro::build::HomePage));
 }
 
 TEST(AboutPanel, NeverOpensOverTheOptions) {
     // The panels follow their rules also while the window is not shown.
     TestForm f(tintaro::Settings{});
-    f->cbOptionsClick();
-    f->rAboutClick();
-    EXPECT_FALSE(isOpen(f, f->pnAbout));
-    EXPECT_TRUE(f->pnOptions->isVisibleTo(&f.form()));
-    f->rBevelAboutClick();
-    EXPECT_TRUE(f->pnOptions->isVisibleTo(&f.form()));
+    f->panels().cbOptionsClick();
+    f->panels().rAboutClick();
+    EXPECT_FALSE(isOpen(f, f->panels().pnAbout));
+    EXPECT_TRUE(f->panels().pnOptions->isVisibleTo(&f.form()));
+    f->panels().rBevelAboutClick();
+    EXPECT_TRUE(f->panels().pnOptions->isVisibleTo(&f.form()));
     EXPECT_TRUE(veilOpen(f));
 }

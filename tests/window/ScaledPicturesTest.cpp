@@ -48,7 +48,7 @@ TEST_F(FormTest, PicturesAndIndicatorsFollowTheWindowsSize) {
         ASSERT_EQ(f.width(), width);
         Measured m{};
         int i = 0;
-        for (CornerButton* b : {f.cbPick, f.cbOptions}) {
+        for (CornerButton* b : {f.editor().cbPick, f.editor().cbOptions}) {
             const QImage with = probe::render(*b);
             const QIcon icon = b->icon();
             b->setIcon(QIcon());
@@ -62,18 +62,18 @@ TEST_F(FormTest, PicturesAndIndicatorsFollowTheWindowsSize) {
             m.picture[i++] = double(picture.width()) / b->width();
         }
 
-        f.cbOptionsClick();
+        f.panels().cbOptionsClick();
         QApplication::processEvents();
-        f.optRGBZeros->setChecked(true);
-        f.optZoom15_13->setChecked(true);
-        const QRect box = blue(probe::render(*f.optRGBZeros));
-        const QRect round = blue(probe::render(*f.optZoom15_13));
+        f.panels().optRGBZeros->setChecked(true);
+        f.panels().optZoom15_13->setChecked(true);
+        const QRect box = blue(probe::render(*f.panels().optRGBZeros));
+        const QRect round = blue(probe::render(*f.panels().optZoom15_13));
         ASSERT_FALSE(box.isEmpty());
         ASSERT_FALSE(round.isEmpty());
-        m.box = double(box.height()) / f.optRGBZeros->height();
-        m.round = double(round.height()) / f.optZoom15_13->height();
-        EXPECT_LE(box.height(), f.optRGBZeros->height()) << "indicator cut";
-        EXPECT_LE(round.height(), f.optZoom15_13->height()) << "indicator cut";
+        m.box = double(box.height()) / f.panels().optRGBZeros->height();
+        m.round = double(round.height()) / f.panels().optZoom15_13->height();
+        EXPECT_LE(box.height(), f.panels().optRGBZeros->height()) << "indicator cut";
+        EXPECT_LE(round.height(), f.panels().optZoom15_13->height()) << "indicator cut";
         seen.push_back(m);
         closeForm();
     }

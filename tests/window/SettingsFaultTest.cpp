@@ -111,23 +111,24 @@ TEST_F(FormTest, OptionsAreTheStateBeforeAndAfterThePanelOpens) {
             return QGuiApplication::clipboard()->text();
         };
         if (panel)
-            form.cbOptionsClick();
+            form.panels().cbOptionsClick();
         EXPECT_EQ(form.state().clipboard.rgbHex.header, "abcdef");
         EXPECT_EQ(form.state().clipboard.rgbHex.sep, "------");
         EXPECT_TRUE(form.state().zoom29);
         EXPECT_TRUE(form.zoom29());
         EXPECT_EQ(copyHex(), QStringLiteral("abcdefAB------CD------EF"));
         if (panel) {
-            EXPECT_EQ(form.optRGBHHeader->text(), QStringLiteral("abcdef"));
-            EXPECT_EQ(form.optRGBHSep->text(), QStringLiteral("------"));
-            EXPECT_TRUE(form.optZoom29_25->isChecked());
-            for (ColorEdit* ed : {form.optRGBHeader, form.optRGBHHeader, form.optPaletteFooter})
+            EXPECT_EQ(form.panels().optRGBHHeader->text(), QStringLiteral("abcdef"));
+            EXPECT_EQ(form.panels().optRGBHSep->text(), QStringLiteral("------"));
+            EXPECT_TRUE(form.panels().optZoom29_25->isChecked());
+            for (ColorEdit* ed : {form.panels().optRGBHeader, form.panels().optRGBHHeader,
+                                  form.panels().optPaletteFooter})
                 EXPECT_EQ(ed->maxLength(), 6);
 
-            typeText(form.optRGBHSep, QStringLiteral(":"));
-            clickTo(form.optRGBHZeros, false);
-            clickTo(form.optHSLUnits, true);
-            clickTo(form.optZoom15_13, true);
+            typeText(form.panels().optRGBHSep, QStringLiteral(":"));
+            clickTo(form.panels().optRGBHZeros, false);
+            clickTo(form.panels().optHSLUnits, true);
+            clickTo(form.panels().optZoom15_13, true);
             EXPECT_EQ(form.state().clipboard.rgbHex.sep, ":");
             EXPECT_FALSE(form.state().clipboard.rgbHex.zeros);
             EXPECT_TRUE(form.state().clipboard.hslUnits);
@@ -135,7 +136,7 @@ TEST_F(FormTest, OptionsAreTheStateBeforeAndAfterThePanelOpens) {
             EXPECT_FALSE(form.zoom29());
             EXPECT_EQ(copyHex(), QStringLiteral("abcdefAB:CD:EF"));
             // What the program writes into a field is no edit of the user's.
-            form.optRGBHSep->setText(QStringLiteral("x"));
+            form.panels().optRGBHSep->setText(QStringLiteral("x"));
             EXPECT_EQ(form.state().clipboard.rgbHex.sep, ":");
         }
         closeForm();

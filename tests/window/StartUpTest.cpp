@@ -16,8 +16,8 @@ TEST_F(FormTest, FirstStartTakesTheDefaults) {
     EXPECT_EQ(form.geometry(), QRect(480, 270, 480, 384));
     EXPECT_EQ(form.mainColor(), 0xFFABCDEFu);
     EXPECT_TRUE(form.isRgbMode());
-    EXPECT_EQ(form.rPaletteNum2->number(), 0);
-    EXPECT_FALSE(form.rPaletteNum2->isVisible());
+    EXPECT_EQ(form.editor().rPaletteNum2->number(), 0);
+    EXPECT_FALSE(form.editor().rPaletteNum2->isVisible());
     EXPECT_EQ(form.message(), QString());
     closeForm();
     const Settings saved = LoadSettingsFile(iniPath().toStdString());
@@ -57,7 +57,7 @@ TEST_F(FormTest, EverySettingComesBackAfterARestart) {
     writeSettings(Saved({EmptyColor, 0xFF112233u, EmptyColor, EmptyColor, 0xFF336699u}));
     TTintaroMain& form = open();
     form.SetMainColor(0xFF336699u, true);
-    form.cbSwapClick(); // to HSL
+    form.editor().cbSwap->click(); // to HSL
     form.SetMixerSlot(2);
     form.move(30, 40);
     closeForm();
@@ -66,15 +66,15 @@ TEST_F(FormTest, EverySettingComesBackAfterARestart) {
     EXPECT_EQ(again.pos(), QPoint(30, 40));
     EXPECT_EQ(again.mainColor(), 0xFF336699u);
     EXPECT_FALSE(again.isRgbMode());
-    EXPECT_EQ(again.Palette[2]->color(), 0xFF112233u);
-    EXPECT_EQ(again.Palette[5]->color(), 0xFF336699u);
-    EXPECT_EQ(again.Palette[1]->color(), EmptyColor);
+    EXPECT_EQ(again.palette().Palette[2]->color(), 0xFF112233u);
+    EXPECT_EQ(again.palette().Palette[5]->color(), 0xFF336699u);
+    EXPECT_EQ(again.palette().Palette[1]->color(), EmptyColor);
     EXPECT_EQ(again.state().palette.colors,
               Saved({Black, 0xFF112233u, Black, Black, 0xFF336699u}).palette);
     EXPECT_EQ(again.state().palette.mixerSlot, 2);
-    EXPECT_EQ(again.rPaletteNum->number(), 5);
-    EXPECT_EQ(again.rPaletteNum2->number(), 2);
-    EXPECT_TRUE(again.rPaletteNum2->isVisible());
+    EXPECT_EQ(again.editor().rPaletteNum->number(), 5);
+    EXPECT_EQ(again.editor().rPaletteNum2->number(), 2);
+    EXPECT_TRUE(again.editor().rPaletteNum2->isVisible());
 }
 
 TEST_F(FormTest, WhereThePlaceCannotBeReadTheStoredOneIsKept) {
@@ -125,8 +125,8 @@ TEST_F(FormTest, MixerComesBackOnlyOnAnotherColour) {
                        "Gradient=") +
             c.gradient + "\n");
         TTintaroMain& form = open();
-        EXPECT_EQ(form.rPaletteNum2->number(), c.want) << c.gradient;
-        EXPECT_EQ(form.rPaletteNum2->isVisible(), c.want != 0) << c.gradient;
+        EXPECT_EQ(form.editor().rPaletteNum2->number(), c.want) << c.gradient;
+        EXPECT_EQ(form.editor().rPaletteNum2->isVisible(), c.want != 0) << c.gradient;
         closeForm();
     }
 }
@@ -148,6 +148,6 @@ TEST_F(FormTest, SavedColourEqualToTheInitialFillShowsItsSlot) {
     writeIni("[Colors]\nMain=FFEBCD\nPalette=FFEBCD,\n");
     TTintaroMain& form = open();
     EXPECT_EQ(form.mainColor(), 0xFFFFEBCDu);
-    EXPECT_EQ(form.Palette[1]->color(), 0xFFFFEBCDu);
-    EXPECT_EQ(form.rPaletteNum->number(), 1);
+    EXPECT_EQ(form.palette().Palette[1]->color(), 0xFFFFEBCDu);
+    EXPECT_EQ(form.editor().rPaletteNum->number(), 1);
 }

@@ -37,17 +37,17 @@ void click(QWidget* w) {
 // A right-click on the field opens pmEdit.
 void rightClick(TTintaroMain& f, ColorEdit* ed) {
     click(ed, Qt::RightButton, ed->rect().center());
-    ASSERT_TRUE(f.pmEdit->isVisible());
+    ASSERT_TRUE(f.editor().pmEdit->isVisible());
 }
 
 void escapeMenu(TTintaroMain& f) {
-    QTest::keyClick(f.pmEdit->windowHandle(), Qt::Key_Escape);
-    ASSERT_FALSE(f.pmEdit->isVisible());
+    QTest::keyClick(f.editor().pmEdit->windowHandle(), Qt::Key_Escape);
+    ASSERT_FALSE(f.editor().pmEdit->isVisible());
 }
 
 void clickItem(TTintaroMain& f, QAction* item) {
-    click(f.pmEdit, Qt::LeftButton, f.pmEdit->actionGeometry(item).center());
-    ASSERT_FALSE(f.pmEdit->isVisible());
+    click(f.editor().pmEdit, Qt::LeftButton, f.editor().pmEdit->actionGeometry(item).center());
+    ASSERT_FALSE(f.editor().pmEdit->isVisible());
 }
 
 } // namespace
@@ -56,58 +56,58 @@ TEST_F(FormTest, OpeningTheEditMenuLeavesTypedTextUnapplied) {
     TTintaroMain& f = open();
 
     // A valid colour typed, the menu opened and dismissed: nothing applied, Enter still does.
-    typeOver(f.edHex, QStringLiteral("112233"));
-    rightClick(f, f.edHex);
+    typeOver(f.editor().edHex, QStringLiteral("112233"));
+    rightClick(f, f.editor().edHex);
     EXPECT_EQ(f.mainColor(), firstColor);
-    EXPECT_EQ(f.edHex->text(), QStringLiteral("112233"));
+    EXPECT_EQ(f.editor().edHex->text(), QStringLiteral("112233"));
     escapeMenu(f);
-    EXPECT_TRUE(f.edHex->hasFocus());
+    EXPECT_TRUE(f.editor().edHex->hasFocus());
     EXPECT_EQ(f.mainColor(), firstColor);
-    EXPECT_EQ(f.edHex->text(), QStringLiteral("112233"));
-    QTest::keyClick(f.edHex, Qt::Key_Return);
+    EXPECT_EQ(f.editor().edHex->text(), QStringLiteral("112233"));
+    QTest::keyClick(f.editor().edHex, Qt::Key_Return);
     EXPECT_EQ(f.mainColor(), 0xFF112233u);
-    EXPECT_EQ(f.edDec->text(), QStringLiteral("017, 034, 051"));
+    EXPECT_EQ(f.editor().edDec->text(), QStringLiteral("017, 034, 051"));
 
     // An unreadable text is not refused by a mere right-click; leaving the field for real
     // afterwards still drops it.
-    typeOver(f.edDec, QStringLiteral("256"));
-    rightClick(f, f.edDec);
+    typeOver(f.editor().edDec, QStringLiteral("256"));
+    rightClick(f, f.editor().edDec);
     EXPECT_EQ(f.message(), QString());
-    EXPECT_FALSE(f.edDec->glow()->isError());
+    EXPECT_FALSE(f.editor().edDec->glow()->isError());
     escapeMenu(f);
-    EXPECT_EQ(f.edDec->text(), QStringLiteral("256"));
-    click(f.edHex);
-    ASSERT_TRUE(f.edHex->hasFocus());
-    EXPECT_EQ(f.edDec->text(), QStringLiteral("017, 034, 051"));
+    EXPECT_EQ(f.editor().edDec->text(), QStringLiteral("256"));
+    click(f.editor().edHex);
+    ASSERT_TRUE(f.editor().edHex->hasFocus());
+    EXPECT_EQ(f.editor().edDec->text(), QStringLiteral("017, 034, 051"));
     EXPECT_EQ(f.mainColor(), 0xFF112233u);
     EXPECT_EQ(f.message(), QString());
 }
 
 TEST_F(FormTest, EditMenuCancelRestoresTheColourShownBeforeTyping) {
     TTintaroMain& f = open();
-    typeOver(f.edHex, QStringLiteral("112233"));
-    rightClick(f, f.edHex);
-    clickItem(f, f.mnEdCancel);
+    typeOver(f.editor().edHex, QStringLiteral("112233"));
+    rightClick(f, f.editor().edHex);
+    clickItem(f, f.editor().mnEdCancel);
     EXPECT_EQ(f.mainColor(), firstColor);
-    EXPECT_EQ(f.edHex->text(), QStringLiteral("AB CD EF"));
-    EXPECT_EQ(f.edDec->text(), QStringLiteral("171, 205, 239"));
+    EXPECT_EQ(f.editor().edHex->text(), QStringLiteral("AB CD EF"));
+    EXPECT_EQ(f.editor().edDec->text(), QStringLiteral("171, 205, 239"));
 }
 
 TEST_F(FormTest, TextLeftByDeleteWaitsForEnterAcrossMenus) {
     TTintaroMain& f = open();
-    f.edHex->setFocus();
-    f.edHex->setSelection(0, 3);
-    rightClick(f, f.edHex);
-    clickItem(f, f.mnEdDelete);
-    EXPECT_EQ(f.edHex->text(), QStringLiteral("CD EF"));
+    f.editor().edHex->setFocus();
+    f.editor().edHex->setSelection(0, 3);
+    rightClick(f, f.editor().edHex);
+    clickItem(f, f.editor().mnEdDelete);
+    EXPECT_EQ(f.editor().edHex->text(), QStringLiteral("CD EF"));
     // Opening the menu again applies nothing.
-    rightClick(f, f.edHex);
+    rightClick(f, f.editor().edHex);
     escapeMenu(f);
     EXPECT_EQ(f.mainColor(), firstColor);
-    EXPECT_EQ(f.edHex->text(), QStringLiteral("CD EF"));
+    EXPECT_EQ(f.editor().edHex->text(), QStringLiteral("CD EF"));
     // Leaving the field drops the shortened text.
-    click(f.edDec);
-    EXPECT_EQ(f.edHex->text(), QStringLiteral("AB CD EF"));
+    click(f.editor().edDec);
+    EXPECT_EQ(f.editor().edHex->text(), QStringLiteral("AB CD EF"));
     EXPECT_EQ(f.mainColor(), firstColor);
 }
 
@@ -128,8 +128,8 @@ TEST_F(FormTest, PastedTextIsFilteredAndAppliedOnEnter) {
         QFile::remove(iniPath());
         TTintaroMain& f = open();
         if (!c.rgb)
-            f.cbSwapClick();
-        ColorEdit* ed = c.hex ? f.edHex : f.edDec;
+            f.editor().cbSwap->click();
+        ColorEdit* ed = c.hex ? f.editor().edHex : f.editor().edDec;
         ed->setFocus();
         ed->selectAll();
         QGuiApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));

@@ -46,15 +46,15 @@ TEST_F(FormTest, EnterAppliesOrRefusesTheTypedText) {
         QFile::remove(iniPath()); // every case starts on the first-start colour
         TTintaroMain& f = open();
         if (!c.rgb)
-            f.cbSwapClick();
-        ColorEdit* ed = c.hex ? f.edHex : f.edDec;
+            f.editor().cbSwap->click();
+        ColorEdit* ed = c.hex ? f.editor().edHex : f.editor().edDec;
         typeAndEnter(ed, QString::fromUtf8(c.typed));
         EXPECT_EQ(f.mainColor(), c.want) << c.typed;
         EXPECT_EQ(f.message(), QString::fromUtf8(c.message)) << c.typed;
         EXPECT_EQ(ed->glow()->isError(), *c.message != 0) << c.typed;
-        EXPECT_EQ(f.edHex->text(), QString::fromUtf8(c.hexText)) << c.typed;
+        EXPECT_EQ(f.editor().edHex->text(), QString::fromUtf8(c.hexText)) << c.typed;
         if (c.rgb || *c.message) {
-            EXPECT_EQ(f.edDec->text(), QString::fromUtf8(c.decText)) << c.typed;
+            EXPECT_EQ(f.editor().edDec->text(), QString::fromUtf8(c.decText)) << c.typed;
         }
         closeForm();
     }
@@ -65,38 +65,39 @@ TEST_F(FormTest, LeavingAFieldRestoresIt) {
     auto* elsewhere = new QPushButton(&f);
     elsewhere->show();
     // A refused text: leaving the field restores both fields, the glow and the message.
-    typeAndEnter(f.edDec, QStringLiteral("256"));
-    ASSERT_TRUE(f.edDec->glow()->isError());
+    typeAndEnter(f.editor().edDec, QStringLiteral("256"));
+    ASSERT_TRUE(f.editor().edDec->glow()->isError());
     elsewhere->setFocus();
-    EXPECT_EQ(f.edDec->text(), QStringLiteral("171, 205, 239"));
+    EXPECT_EQ(f.editor().edDec->text(), QStringLiteral("171, 205, 239"));
     EXPECT_EQ(f.message(), QString());
-    EXPECT_FALSE(f.edDec->glow()->isError());
+    EXPECT_FALSE(f.editor().edDec->glow()->isError());
     // A valid text not confirmed is dropped.
-    f.edHex->setFocus();
-    f.edHex->selectAll();
-    QTest::keyClicks(f.edHex, QStringLiteral("112233"));
+    f.editor().edHex->setFocus();
+    f.editor().edHex->selectAll();
+    QTest::keyClicks(f.editor().edHex, QStringLiteral("112233"));
     elsewhere->setFocus();
     EXPECT_EQ(f.mainColor(), 0xFFABCDEFu);
-    EXPECT_EQ(f.edHex->text(), QStringLiteral("AB CD EF"));
+    EXPECT_EQ(f.editor().edHex->text(), QStringLiteral("AB CD EF"));
     // Enter on a field not edited since the program wrote it does nothing.
-    f.edHex->setFocus();
+    f.editor().edHex->setFocus();
     f.SetMainColor(0xFF010101u, true);
-    QTest::keyClick(f.edHex, Qt::Key_Return);
+    QTest::keyClick(f.editor().edHex, Qt::Key_Return);
     EXPECT_EQ(f.mainColor(), 0xFF010101u);
     EXPECT_EQ(f.message(), QString());
 }
 
 TEST_F(FormTest, FieldFiltersHoldForTypedAndProgramText) {
     TTintaroMain& f = open();
-    typeAndEnter(f.edHex, QStringLiteral("#ff-80;00zz"));
+    typeAndEnter(f.editor().edHex, QStringLiteral("#ff-80;00zz"));
     EXPECT_EQ(f.mainColor(), 0xFFFF8000u); // "#", "-", ";" and "z" never entered the field
-    f.edDec->setFocus();
-    f.edDec->selectAll();
-    QTest::keyClicks(f.edDec, QStringLiteral("1°2%3abc4567890123456789"));
-    EXPECT_EQ(f.edDec->text(), QStringLiteral("123456789012345")); // no ° or % in RGB; 15 at most
-    f.cbSwapClick();
+    f.editor().edDec->setFocus();
+    f.editor().edDec->selectAll();
+    QTest::keyClicks(f.editor().edDec, QStringLiteral("1°2%3abc4567890123456789"));
+    EXPECT_EQ(f.editor().edDec->text(),
+              QStringLiteral("123456789012345")); // no ° or % in RGB; 15 at most
+    f.editor().cbSwap->click();
     f.SetMainColor(0xFFFFFFFFu, true);
-    EXPECT_EQ(f.edDec->text(), QStringLiteral("000° 000% 100%"));
+    EXPECT_EQ(f.editor().edDec->text(), QStringLiteral("000° 000% 100%"));
 }
 
 TEST_F(FormTest, EditMenuCopiesPastesDeletesAndRestores) {
@@ -104,51 +105,51 @@ TEST_F(FormTest, EditMenuCopiesPastesDeletesAndRestores) {
     QClipboard* clip = QGuiApplication::clipboard();
 
     // Copy reads the field's own text, in the format of the field and the mode.
-    f.cbSwapClick();
-    f.edDec->setText(QStringLiteral("030° 100% 050%"));
-    f.pmEditPopup(f.edDec);
-    f.mnEdCopy->trigger();
+    f.editor().cbSwap->click();
+    f.editor().edDec->setText(QStringLiteral("030° 100% 050%"));
+    f.pmEditPopup(f.editor().edDec);
+    f.editor().mnEdCopy->trigger();
     EXPECT_EQ(clip->text(), QStringLiteral("30,100,50"));
-    f.pmEditPopup(f.edHex);
-    f.mnEdCopy->trigger();
+    f.pmEditPopup(f.editor().edHex);
+    f.editor().mnEdCopy->trigger();
     EXPECT_EQ(clip->text(), QStringLiteral("#AB CD EF"));
 
     // Paste makes the clipboard's colour the main colour.
     clip->setText(QStringLiteral("rgb(1, 2, 3)"));
-    f.cbSwapClick(); // back to RGB
-    f.pmEditPopup(f.edDec);
-    EXPECT_TRUE(f.mnEdPaste->isEnabled());
-    f.mnEdPaste->trigger();
+    f.editor().cbSwap->click(); // back to RGB
+    f.pmEditPopup(f.editor().edDec);
+    EXPECT_TRUE(f.editor().mnEdPaste->isEnabled());
+    f.editor().mnEdPaste->trigger();
     EXPECT_EQ(f.mainColor(), 0xFF010203u);
 
     // With a picture on the clipboard, paste is disabled; if it changes after the menu
     // opened, the paste says so and nothing else happens.
-    f.pmEditPopup(f.edDec);
+    f.pmEditPopup(f.editor().edDec);
     clip->setImage(QImage(4, 4, QImage::Format_RGB32));
-    f.mnEdPaste->trigger();
+    f.editor().mnEdPaste->trigger();
     EXPECT_EQ(f.message(), QStringLiteral("Donnée incompatible dans le presse-papier"));
     EXPECT_EQ(f.mainColor(), 0xFF010203u);
-    f.pmEditPopup(f.edDec);
-    EXPECT_FALSE(f.mnEdPaste->isEnabled());
+    f.pmEditPopup(f.editor().edDec);
+    EXPECT_FALSE(f.editor().mnEdPaste->isEnabled());
 
     // Delete: a selection, or the whole text; the colour stays, the message goes.
-    f.edDec->setSelection(0, 5);
-    f.pmEditPopup(f.edDec);
-    f.mnEdDelete->trigger();
-    EXPECT_EQ(f.edDec->text(), QStringLiteral("002, 003"));
+    f.editor().edDec->setSelection(0, 5);
+    f.pmEditPopup(f.editor().edDec);
+    f.editor().mnEdDelete->trigger();
+    EXPECT_EQ(f.editor().edDec->text(), QStringLiteral("002, 003"));
     EXPECT_EQ(f.message(), QString());
-    f.edDec->deselect();
-    f.pmEditPopup(f.edDec);
-    f.mnEdDelete->trigger();
-    EXPECT_EQ(f.edDec->text(), QString());
+    f.editor().edDec->deselect();
+    f.pmEditPopup(f.editor().edDec);
+    f.editor().mnEdDelete->trigger();
+    EXPECT_EQ(f.editor().edDec->text(), QString());
     EXPECT_EQ(f.mainColor(), 0xFF010203u);
-    EXPECT_EQ(f.edHex->text(), QStringLiteral("01 02 03"));
+    EXPECT_EQ(f.editor().edHex->text(), QStringLiteral("01 02 03"));
 
     // Copy and delete are disabled on an empty field; cancel restores it.
-    f.pmEditPopup(f.edDec);
-    EXPECT_FALSE(f.mnEdCopy->isEnabled());
-    EXPECT_FALSE(f.mnEdDelete->isEnabled());
-    EXPECT_TRUE(f.mnEdCancel->isEnabled());
-    f.mnEdCancel->trigger();
-    EXPECT_EQ(f.edDec->text(), QStringLiteral("001, 002, 003"));
+    f.pmEditPopup(f.editor().edDec);
+    EXPECT_FALSE(f.editor().mnEdCopy->isEnabled());
+    EXPECT_FALSE(f.editor().mnEdDelete->isEnabled());
+    EXPECT_TRUE(f.editor().mnEdCancel->isEnabled());
+    f.editor().mnEdCancel->trigger();
+    EXPECT_EQ(f.editor().edDec->text(), QStringLiteral("001, 002, 003"));
 }

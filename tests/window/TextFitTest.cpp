@@ -167,7 +167,7 @@ TEST_F(FormTest, EveryTextFitsItsBoxAtEverySizeInBothModesWithEachPanel) {
                          .toUtf8());
             TTintaroMain& f = open();
             ASSERT_EQ(f.width(), width);
-            ASSERT_EQ(f.edDec->text(),
+            ASSERT_EQ(f.editor().edDec->text(),
                       rgb ? QStringLiteral("255, 128, 000") : QStringLiteral("030° 100% 050%"));
             {
                 SCOPED_TRACE("no panel");
@@ -175,17 +175,17 @@ TEST_F(FormTest, EveryTextFitsItsBoxAtEverySizeInBothModesWithEachPanel) {
             }
             {
                 SCOPED_TRACE("options");
-                f.cbOptionsClick();
+                f.panels().cbOptionsClick();
                 QApplication::processEvents();
                 checkTexts(f);
-                f.cbOkClick();
+                f.panels().cbOkClick();
             }
             {
                 SCOPED_TRACE("About");
-                f.rAboutClick();
+                f.panels().rAboutClick();
                 QApplication::processEvents();
                 checkTexts(f);
-                f.rAboutClick();
+                f.panels().rAboutClick();
             }
             closeForm();
         }
@@ -225,7 +225,7 @@ TEST_F(FormTest, EveryMessageFitsTheMessageLineAtTheSmallestSize) {
     for (const QString& text : messages) {
         SCOPED_TRACE(text.toStdString());
         f.setMessage(text);
-        ASSERT_EQ(f.lMessage->text(), text);
-        checkLabel(f.lMessage);
+        ASSERT_EQ(f.titleBar().lMessage->text(), text);
+        checkLabel(f.titleBar().lMessage);
     }
 }

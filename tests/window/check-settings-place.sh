@@ -19,6 +19,9 @@ user_file="$work/config/Tintaro/tintaro.ini"
 
 # Starts the copy in folder $1, waits for its first paint, closes it as the session would.
 run() {
+  # Emptied first: until the new program has opened it, the file still holds the last run's
+  # stamp, which would be taken for this one's.
+  : >"$work/err"
   "$1/tintaro" 2>"$work/err" &
   pid=$!
   for _ in $(seq 200); do

@@ -104,16 +104,18 @@ TEST_F(X11ClipboardMenus, AnOwnerThatDoesNotAnswerFreezesNothing) {
         ClipboardOwner owner(c.text, c.behaviour, c.pieceSize);
         own(owner);
 
-        const qint64 fieldMenu = rightClick(m_form->edDec, m_form->pmEdit);
+        const qint64 fieldMenu = rightClick(m_form->editor().edDec, m_form->editor().pmEdit);
         EXPECT_GE(fieldMenu, 0) << "the field's menu did not show";
         EXPECT_LT(fieldMenu, noFreezeMs);
-        EXPECT_EQ(m_form->mnEdPaste->isEnabled(), c.listsText);
-        EXPECT_TRUE(m_form->mnEdCopy->isEnabled());
+        EXPECT_EQ(m_form->editor().mnEdPaste->isEnabled(), c.listsText);
+        EXPECT_TRUE(m_form->editor().mnEdCopy->isEnabled());
 
-        const qint64 slotMenu = rightClick(m_form->Palette[5], m_form->pmPalette);
+        const qint64 slotMenu =
+            rightClick(m_form->palette().Palette[5], m_form->palette().pmPalette);
         EXPECT_GE(slotMenu, 0) << "the slot's menu did not show";
         EXPECT_LT(slotMenu, noFreezeMs);
-        for (QAction* paste : {m_form->mnPasteRGB, m_form->mnPasteRGBH, m_form->mnPasteHSL})
+        for (QAction* paste : {m_form->palette().mnPasteRGB, m_form->palette().mnPasteRGBH,
+                               m_form->palette().mnPasteHSL})
             EXPECT_EQ(paste->isEnabled(), c.listsText) << paste->text().toStdString();
         EXPECT_GT(owner.requests(), 0) << "the clipboard was never asked";
 
@@ -123,9 +125,9 @@ TEST_F(X11ClipboardMenus, AnOwnerThatDoesNotAnswerFreezesNothing) {
         EXPECT_EQ(m_form->mainColor(), start);
 
         m_form->SetMainColor(start, true); // clears the message
-        EXPECT_LT(timed([&] { m_form->mnPasteClick(m_form->mnPasteRGB); }), noFreezeMs);
+        EXPECT_LT(timed([&] { m_form->mnPasteClick(m_form->palette().mnPasteRGB); }), noFreezeMs);
         EXPECT_EQ(m_form->message(), incompatible);
-        EXPECT_EQ(m_form->Palette[5]->color(), tintaro::EmptyColor);
+        EXPECT_EQ(m_form->palette().Palette[5]->color(), tintaro::EmptyColor);
         m_form->SetMainColor(start, true);
     }
 }
@@ -147,17 +149,17 @@ TEST_F(X11ClipboardMenus, AnOwnerThatAnswersIsPasted) {
         ClipboardOwner owner(c.text, ClipboardOwner::Behaviour::Answers, c.pieceSize);
         own(owner);
 
-        EXPECT_GE(rightClick(m_form->edDec, m_form->pmEdit), 0);
-        ASSERT_TRUE(m_form->mnEdPaste->isEnabled());
-        m_form->mnEdPaste->trigger();
+        EXPECT_GE(rightClick(m_form->editor().edDec, m_form->editor().pmEdit), 0);
+        ASSERT_TRUE(m_form->editor().mnEdPaste->isEnabled());
+        m_form->editor().mnEdPaste->trigger();
         EXPECT_EQ(m_form->mainColor(), pasted);
 
         m_form->SetMainColor(start, true);
         ASSERT_EQ(m_form->state().palette.colors[4], tintaro::EmptyColor);
-        EXPECT_GE(rightClick(m_form->Palette[5], m_form->pmPalette), 0);
-        ASSERT_TRUE(m_form->mnPasteRGB->isEnabled());
-        m_form->mnPasteRGB->trigger();
-        EXPECT_EQ(m_form->Palette[5]->color(), pasted);
+        EXPECT_GE(rightClick(m_form->palette().Palette[5], m_form->palette().pmPalette), 0);
+        ASSERT_TRUE(m_form->palette().mnPasteRGB->isEnabled());
+        m_form->palette().mnPasteRGB->trigger();
+        EXPECT_EQ(m_form->palette().Palette[5]->color(), pasted);
         EXPECT_EQ(m_form->message(), QString());
         if (c.pieceSize > 0) {
             EXPECT_EQ(owner.finishedTransfers(), 2);
@@ -198,7 +200,7 @@ TEST_F(X11ClipboardMenus, TheFieldsPasteKeysDoNotWaitForAHungOwner) {
             2000));
         QTest::qWait(50);
 
-        tintaro::ColorEdit* field = m_form->edHex;
+        tintaro::ColorEdit* field = m_form->editor().edHex;
         field->clear();
         const qint64 ms = timed([&] {
             if (primary)
@@ -218,8 +220,8 @@ TEST_F(X11ClipboardMenus, TheFieldsPasteKeysDoNotWaitForAHungOwner) {
 TEST_F(X11ClipboardMenus, AnOptionFieldsMenuDoesNotWaitForAHungOwner) {
     ClipboardOwner owner("rgb(", ClipboardOwner::Behaviour::NeverAnswers);
     own(owner);
-    m_form->cbOptionsClick();
-    QWidget* field = m_form->optRGBHeader;
+    m_form->panels().cbOptionsClick();
+    QWidget* field = m_form->panels().optRGBHeader;
     ASSERT_TRUE(QTest::qWaitFor([field] { return field->isVisible(); }, 2000));
     const QPoint at = field->mapToGlobal(field->rect().center());
     ASSERT_TRUE(xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())}));

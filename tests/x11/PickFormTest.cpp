@@ -49,7 +49,7 @@ protected:
 
     void TearDown() override {
         if (m_form && m_form->pickRunning())
-            m_form->cbPick->click();
+            m_form->editor().cbPick->click();
     }
 
     static bool pointAt(int x, int y) {
@@ -87,7 +87,7 @@ TEST_F(X11Pick, TheColourTakenIsThePixelUnderThePointer) {
     const QPoint points[] = {{0, 0},     {r, 0},      {0, b},    {r, b},   {960, 0},
                              {0, 540},   {r, 540},    {960, b},  {1, 1},   {r - 1, b - 1},
                              {300, 200}, {1700, 900}, {7, 1000}, {1913, 6}};
-    m_form->cbPick->click();
+    m_form->editor().cbPick->click();
     ASSERT_TRUE(m_form->pickRunning())
         << m_window.errorBoxes().join(QLatin1Char('\n')).toStdString();
     for (const QPoint& p : points) {
@@ -115,7 +115,7 @@ TEST_F(X11Pick, TheSixKeysReachTheSessionAndComeBackAfterIt) {
         SCOPED_TRACE(c.key);
         SetUp();
         ASSERT_TRUE(pointAt(at.x(), at.y()));
-        m_form->cbPick->click();
+        m_form->editor().cbPick->click();
         ASSERT_TRUE(m_form->pickRunning())
             << m_window.errorBoxes().join(QLatin1Char('\n')).toStdString();
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_form->mainColor() == sampled; }, 3000));
@@ -126,7 +126,7 @@ TEST_F(X11Pick, TheSixKeysReachTheSessionAndComeBackAfterIt) {
             if (key == "Return")
                 return !m_form->pickRunning();
             if (key == "BackSpace" || key == "grave")
-                return m_form->Palette[1]->color() == sampled &&
+                return m_form->palette().Palette[1]->color() == sampled &&
                        m_form->pickRunning() == (key == "grave");
             if (key == "Tab")
                 return m_form->saveMainColor() == sampled;
@@ -138,7 +138,7 @@ TEST_F(X11Pick, TheSixKeysReachTheSessionAndComeBackAfterIt) {
         for (const XClient::KeyEvent& e : m_other.keyEvents(code))
             EXPECT_FALSE(e.press) << "the focused window got the press";
         if (!c.ends)
-            m_form->cbPick->click(); // the button ends it
+            m_form->editor().cbPick->click(); // the button ends it
         EXPECT_FALSE(m_form->pickRunning());
         EXPECT_TRUE(tabReachesTheFocusedWindow());
     }
@@ -147,7 +147,7 @@ TEST_F(X11Pick, TheSixKeysReachTheSessionAndComeBackAfterIt) {
 TEST_F(X11Pick, AKeyHeldByAnotherClientGivesTheErrorAndNoSession) {
     const xcb_keycode_t space = m_other.keycodeOf(0x0020);
     ASSERT_TRUE(m_other.grabKey(space, 0));
-    m_form->cbPick->click();
+    m_form->editor().cbPick->click();
     m_other.ungrabKey(space, 0);
     ASSERT_EQ(m_window.errorBoxes().size(), 1);
     EXPECT_TRUE(m_window.errorBoxes()[0].startsWith(QStringLiteral("Echec de l'assertion")));
@@ -169,7 +169,7 @@ TEST_F(X11Pick, KeypadEnterEndsTheSessionWithEveryModifierCombination) {
                                         << lock << " numlock " << num);
         SetUp();
         ASSERT_TRUE(pointAt(at.x(), at.y()));
-        m_form->cbPick->click();
+        m_form->editor().cbPick->click();
         ASSERT_TRUE(m_form->pickRunning());
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_form->mainColor() == sampled; }, 3000));
         const auto toggleLocks = [&] {
@@ -220,7 +220,7 @@ TEST_F(X11Pick, KeysReachTheSessionWhileAnotherClientHoldsTheKeyboard) {
         SCOPED_TRACE(c.key);
         SetUp();
         ASSERT_TRUE(pointAt(at.x(), at.y()));
-        m_form->cbPick->click();
+        m_form->editor().cbPick->click();
         ASSERT_TRUE(m_form->pickRunning());
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_form->mainColor() == sampled; }, 3000));
         ASSERT_TRUE(m_other.grabKeyboard());
@@ -233,7 +233,7 @@ TEST_F(X11Pick, KeysReachTheSessionWhileAnotherClientHoldsTheKeyboard) {
             if (key == "Return" || key == "KP_Enter")
                 return !m_form->pickRunning() && m_form->mainColor() == sampled;
             if (key == "BackSpace" || key == "grave")
-                return m_form->Palette[1]->color() == sampled &&
+                return m_form->palette().Palette[1]->color() == sampled &&
                        m_form->pickRunning() == (key == "grave");
             if (key == "Tab")
                 return m_form->saveMainColor() == sampled;
@@ -245,7 +245,7 @@ TEST_F(X11Pick, KeysReachTheSessionWhileAnotherClientHoldsTheKeyboard) {
         m_other.ungrabKeyboard();
         EXPECT_TRUE(done);
         if (m_form->pickRunning())
-            m_form->cbPick->click();
+            m_form->editor().cbPick->click();
         EXPECT_TRUE(tabReachesTheFocusedWindow());
     }
 }
@@ -257,7 +257,7 @@ TEST_F(X11Pick, KeysAreTakenAgainOnceTheKeyboardIsLetGo) {
     const TAlphaColor sampled = rootAt(at.x(), at.y()) | 0xFF000000u;
     const TAlphaColor sampledNext = rootAt(next.x(), next.y()) | 0xFF000000u;
     ASSERT_TRUE(pointAt(at.x(), at.y()));
-    m_form->cbPick->click();
+    m_form->editor().cbPick->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_form->mainColor() == sampled; }, 3000));
     ASSERT_TRUE(m_other.grabKeyboard());
     const bool tab = pressActed("Tab", [&] { return m_form->saveMainColor() == sampled; });

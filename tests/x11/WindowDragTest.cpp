@@ -145,7 +145,8 @@ TEST_P(X11WindowDrag, LeftButtonAloneMovesTheWindow) {
     TTintaroMain& form = window.open(QPoint(400, 300));
     QTest::qWait(200);
     const QPoint start = form.geometry().topLeft();
-    const QPoint grab = form.rTitleBar->mapToGlobal(QPoint(form.rTitleBar->width() / 3, 8));
+    const QPoint grab =
+        form.titleBar().rTitleBar->mapToGlobal(QPoint(form.titleBar().rTitleBar->width() / 3, 8));
 
     ASSERT_TRUE(xdo({"mousemove", QString::number(grab.x()), QString::number(grab.y())}, 150));
     if (c.press == Press::WithCtrl) {

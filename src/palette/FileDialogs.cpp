@@ -1,4 +1,4 @@
-#include "window/FileDialogs.h"
+#include "palette/FileDialogs.h"
 
 #include <QFileDialog>
 

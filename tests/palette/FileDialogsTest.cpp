@@ -1,6 +1,6 @@
 // The file dialogs as the user answers them: they open in the folder given, a name saved
 // without a suffix gets the palette's, and a cancelled dialog gives nothing.
-#include "window/FileDialogs.h"
+#include "palette/FileDialogs.h"
 
 #include <QApplication>
 #include <QDir>

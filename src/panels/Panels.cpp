@@ -1,29 +1,26 @@
 // The options panel (the clipboard formats and the capture size) and the About panel, both
 // over the working area under a translucent veil that keeps the pointer off the controls
 // below while one of them is open.
-#include "window/TintaroMain.h"
+#include "panels/Panels.h"
 
 #include "core/BuildInfo.h"
 #include "core/FrenchDate.h"
 #include "widgets/ColorEdit.h"
 #include "widgets/ControlLook.h"
-#include "widgets/CornerButton.h"
+#include "widgets/ControlStyle.h"
 #include "widgets/DropShadow.h"
+#include "widgets/Fonts.h"
 #include "widgets/Glow.h"
 #include "widgets/IndicatorStyle.h"
 #include "widgets/Png.h"
 #include "widgets/ScaledLayout.h"
 #include "widgets/Shape.h"
-#include "widgets/TitleBarButton.h"
-#include "window/Fonts.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,10 +29,11 @@
 #include <QUrl>
 
 #include <functional>
+#include <utility>
 
 using namespace tintaro;
 
-const char* const TTintaroMain::ProductPage = build::HomePage;
+const char* const Panels::ProductPage = build::HomePage;
 
 namespace {
 constexpr QRgb VeilOpen = 0x80E0E0E0;
@@ -44,18 +42,6 @@ constexpr QRgb PanelFill = look::WindowFace;
 constexpr QRgb PanelStroke = 0xFF484848;
 constexpr DropShadow PanelShadow{4, 45, 0.2, 0.5};
 constexpr DropShadow TitleShadow{3, 45, 0.15, 0.7};
-
-// Group boxes and menus share one look; the check-box and radio indicators are drawn by
-// IndicatorStyle, in proportion to their text.
-const char* const ControlStyle = R"(
-QGroupBox { border: 1px solid #A0A0A0; border-radius: 3px; margin-top: 0.6em; }
-QGroupBox::title { subcontrol-origin: margin; left: 7px; padding: 0 3px; }
-QMenu { background: #F4F4F4; border: 1px solid #A0A0A0; padding: 2px; }
-QMenu::item { padding: 3px 22px 3px 18px; color: #000000; }
-QMenu::item:selected { background: #8EC2E4; }
-QMenu::item:disabled { color: #A0A0A0; }
-QMenu::separator { height: 1px; background: #A0A0A0; margin: 3px 4px; }
-)";
 
 // Runs a function for every event of one object; true from it stops the event there.
 class EventHook final : public QObject {
@@ -131,6 +117,12 @@ Shape* panel(ScaledLayout* on, QRectF rect) {
     return p;
 }
 
+// The red glow of a field or box whose option is wrong.
+void errorGlow(QWidget* control, bool isError) {
+    if (Glow* glow = control->findChild<Glow*>(QString(), Qt::FindDirectChildrenOnly))
+        glow->setError(isError);
+}
+
 QFont aboutTitleFont() {
     QFont font = titleFont(28);
     font.setBold(true);
@@ -139,27 +131,27 @@ QFont aboutTitleFont() {
 }
 } // namespace
 
-void TTintaroMain::BuildPanels() {
-    BuildPaletteMenu();
-
+Panels::Panels(ScaledLayout* Layout, QWidget* Window, ClipboardOptions& Options, const bool& Zoom29,
+               std::function<void(ColorEdit*)> Field)
+    : QObject(Window), m_window(Window), m_options(Options), m_zoom29(Zoom29),
+      m_field(std::move(Field)) {
+    // The frame of the working area and the veil of the panels lie above the other controls.
+    rBevelAbout = new Shape(Layout);
+    rBevelAbout->setStroke(QColor::fromRgba(look::FrameGrey), 2);
+    rBevelAbout->setCutCorner(19);
+    rBevelAbout->setDesignSize(QSizeF(588, 448));
+    rBevelAbout->setHitTest(false);
+    Layout->place(rBevelAbout, QRectF(0, 20, 588, 448));
     // The panels sit on the veil: they take the pointer only while it does.
     slPanels = layoutOn(rBevelAbout, QSizeF(588, 448));
-    connect(rBevelAbout, &Shape::clicked, this, &TTintaroMain::rBevelAboutClick);
-
-    connect(cbOptions, &CornerButton::clicked, this, &TTintaroMain::cbOptionsClick);
-    connect(rAbout, &TitleBarButton::clicked, this, &TTintaroMain::rAboutClick);
+    connect(rBevelAbout, &Shape::clicked, this, &Panels::rBevelAboutClick);
     // The panels themselves are built when first opened: start-up doesn't pay for them.
 }
 
-void TTintaroMain::applyControlStyle(QWidget* on) {
-    if (on->styleSheet().isEmpty())
-        on->setStyleSheet(QString::fromLatin1(ControlStyle));
-}
-
-void TTintaroMain::buildOptionsPanel() {
+void Panels::buildOptionsPanel() {
     if (pnOptions)
         return;
-    applyControlStyle(slPanels);
+    ApplyControlStyle(slPanels);
     // Options.
     pnOptions = panel(slPanels, QRectF(141, 85, 402, 270));
     pnOptions->setObjectName(QStringLiteral("pnOptions"));
@@ -183,7 +175,7 @@ void TTintaroMain::buildOptionsPanel() {
         grid->place(plainLabel(QString::fromUtf8(text), grid, plain), QRectF(8, y + 2, 76, 17));
 
     // Each field edits one text of the clipboard options; the table gives its length.
-    ClipboardOptions& o = m_state.clipboard;
+    ClipboardOptions& o = m_options;
     const std::pair<ColorEdit**, std::string*> fields[3][4] = {
         {{&optRGBHeader, &o.rgb.header},
          {&optRGBHHeader, &o.rgbHex.header},
@@ -210,7 +202,7 @@ void TTintaroMain::buildOptionsPanel() {
                                   QString::fromLatin1(headers[c].first));
             ed->setMaxLength(int(OptionTextLimit(o, *text)));
             ed->setContextMenuPolicy(Qt::DefaultContextMenu);
-            pasteThroughReader(ed);
+            m_field(ed);
             // The whole text is selected when the field gets the focus, also by a click.
             new EventHook(ed, [ed](QEvent* e) {
                 if (e->type() == QEvent::FocusIn)
@@ -224,7 +216,7 @@ void TTintaroMain::buildOptionsPanel() {
             grid->place(ed, QRectF(columnX[c], rowY[r], 46, 22));
             *control = ed;
             if (previous)
-                setTabOrder(previous, ed);
+                QWidget::setTabOrder(previous, ed);
             previous = ed;
         }
 
@@ -235,7 +227,7 @@ void TTintaroMain::buildOptionsPanel() {
         box->setStyle(indicators);
         box->setFont(plain);
         grid->place(box, at);
-        setTabOrder(previous, box);
+        QWidget::setTabOrder(previous, box);
         previous = box;
         connect(box, &QCheckBox::clicked, this, [option](bool checked) { *option = checked; });
         m_optionBoxes.push_back({box, option});
@@ -271,7 +263,7 @@ void TTintaroMain::buildOptionsPanel() {
     for (QRadioButton* radio : {optZoom15_13, optZoom29_25}) {
         radio->setStyle(indicators);
         radio->setFont(plain);
-        setTabOrder(previous, radio);
+        QWidget::setTabOrder(previous, radio);
         previous = radio;
     }
     // A little wider than 62 and 61 units, for the same reason.
@@ -279,33 +271,31 @@ void TTintaroMain::buildOptionsPanel() {
     zoom->place(optZoom29_25, QRectF(91, 16, 70, 19));
     for (QRadioButton* size : {optZoom15_13, optZoom29_25})
         connect(size, &QRadioButton::clicked, this, [this, large = size == optZoom29_25] {
-            if (m_state.zoom29 != large) {
-                m_state.zoom29 = large;
-                optZoomChange();
-            }
+            if (m_zoom29 != large)
+                emit zoomChosen(large);
         });
 
     cbOk = new QPushButton(QStringLiteral("Ok"), options);
     cbOk->setFont(plain);
     cbOk->setCursor(Qt::PointingHandCursor);
     options->place(cbOk, QRectF(329, 233, 50, 22));
-    setTabOrder(previous, cbOk);
-    connect(cbOk, &QPushButton::clicked, this, &TTintaroMain::cbOkClick);
+    QWidget::setTabOrder(previous, cbOk);
+    connect(cbOk, &QPushButton::clicked, this, &Panels::cbOkClick);
     new Glow(cbOk); // its focus shows as the fields' does
     drawOptions();
 }
 
-void TTintaroMain::buildAboutPanel() {
+void Panels::buildAboutPanel() {
     if (pnAbout)
         return;
-    applyControlStyle(slPanels);
+    ApplyControlStyle(slPanels);
     const QFont plain = pixelFont(12);
     const QFont bold = pixelFont(12, true);
     pnAbout = panel(slPanels, QRectF((588 - 272) / 2.0, (448 - 208) / 2.0, 272, 208));
     pnAbout->setObjectName(QStringLiteral("pnAbout"));
     pnAbout->installEventFilter(this);
     // A click on the panel outside the link closes it, as a click on the veil does.
-    connect(pnAbout, &Shape::clicked, this, &TTintaroMain::rBevelAboutClick);
+    connect(pnAbout, &Shape::clicked, this, &Panels::rBevelAboutClick);
     ScaledLayout* about = layoutOn(pnAbout, QSizeF(272, 208));
 
     lTitle = plainLabel(QStringLiteral("Tintaro"), about, aboutTitleFont());
@@ -350,7 +340,7 @@ void TTintaroMain::buildAboutPanel() {
         case QEvent::MouseButtonRelease: {
             auto* m = static_cast<QMouseEvent*>(e);
             if (m->button() == Qt::LeftButton && lLink->rect().contains(m->position().toPoint()))
-                lLinkClick();
+                emit linkClicked(QUrl(QString::fromLatin1(ProductPage)));
             return true;
         }
         default:
@@ -359,41 +349,42 @@ void TTintaroMain::buildAboutPanel() {
     });
 }
 
-void TTintaroMain::setVeil(bool Open) {
+void Panels::setVeil(bool Open) {
     rBevelAbout->setFill(QColor::fromRgba(Open ? VeilOpen : VeilClosed));
     rBevelAbout->setHitTest(Open);
 }
 
-void TTintaroMain::cbOptionsClick() {
+void Panels::cbOptionsClick() {
     buildOptionsPanel();
     drawOptions();
     setVeil(true);
     pnOptions->show();
 }
 
-void TTintaroMain::cbOkClick() {
+void Panels::cbOkClick() {
     if (!pnOptions)
         return;
-    const ClipboardOptions& o = m_state.clipboard;
+    const ClipboardOptions& o = m_options;
     const bool rgbEmpty = o.rgb.sep.empty();
     const bool hslEmpty = o.hsl.sep.empty();
     const bool hexWrong = o.rgbHex.sep.empty() && !o.rgbHex.zeros;
-    SetErrorGlow(optRGBSep, rgbEmpty);
-    SetErrorGlow(optHSLSep, hslEmpty);
-    SetErrorGlow(optRGBHSep, hexWrong);
-    SetErrorGlow(optRGBHZeros, hexWrong);
+    errorGlow(optRGBSep, rgbEmpty);
+    errorGlow(optHSLSep, hslEmpty);
+    errorGlow(optRGBHSep, hexWrong);
+    errorGlow(optRGBHZeros, hexWrong);
     if (!rgbEmpty && !hslEmpty && !hexWrong) {
+        emit messageShown({});
         pnOptions->hide();
         setVeil(false);
     } else {
-        setMessage(QStringLiteral("Options invalides"));
+        emit messageShown(QStringLiteral("Options invalides"));
     }
 }
 
-void TTintaroMain::rAboutClick() {
-    if (pnAbout && pnAbout->isVisibleTo(this)) {
+void Panels::rAboutClick() {
+    if (pnAbout && pnAbout->isVisibleTo(m_window)) {
         rBevelAboutClick();
-    } else if (!pnOptions || !pnOptions->isVisibleTo(this)) {
+    } else if (!pnOptions || !pnOptions->isVisibleTo(m_window)) {
         buildAboutPanel();
         // Rebuilt at each opening. The version and the month are the release's, as the build
         // names them; the system line names the platform the program runs on.
@@ -409,27 +400,19 @@ void TTintaroMain::rAboutClick() {
     }
 }
 
-void TTintaroMain::rBevelAboutClick() {
-    if (!pnAbout || !pnAbout->isVisibleTo(this))
+void Panels::rBevelAboutClick() {
+    if (!pnAbout || !pnAbout->isVisibleTo(m_window))
         return;
     setVeil(false);
     pnAbout->hide();
 }
 
-void TTintaroMain::lLinkClick() {
-    const QUrl page(QString::fromLatin1(ProductPage));
-    if (openUrl)
-        openUrl(page);
-    else
-        QDesktopServices::openUrl(page);
-}
-
-void TTintaroMain::drawOptions() {
+void Panels::drawOptions() {
     if (!pnOptions)
         return;
     for (auto [ed, text] : m_optionTexts)
         ed->setText(QString::fromStdString(*text));
     for (auto [box, option] : m_optionBoxes)
         box->setChecked(*option);
-    (m_state.zoom29 ? optZoom29_25 : optZoom15_13)->setChecked(true);
+    (m_zoom29 ? optZoom29_25 : optZoom15_13)->setChecked(true);
 }

@@ -1,0 +1,72 @@
+#include "picker/PickView.h"
+
+#include "core/CaptureLayout.h"
+#include "picker/PickSession.h"
+#include "widgets/ControlLook.h"
+#include "widgets/ScaledLayout.h"
+#include "widgets/Shape.h"
+
+#include <QLabel>
+
+namespace tintaro {
+
+namespace {
+constexpr unsigned LegendColor = look::HelpBlue;
+constexpr unsigned LegendBack = look::WindowFace;
+} // namespace
+
+PickView::PickView(ScaledLayout* Layout, ScaledLayout* Area, QWidget* KeptAbove, QObject* Owner)
+    : QObject(Owner), m_area(Area) {
+    // The editor column's mask, with the key legend at its foot. It lies above every control
+    // of the column but the RGB/HSL switch, which stays usable.
+    slMask = new ScaledLayout(QSizeF(130, 398), Layout);
+    slMask->setCatchesPointer(true);
+    slMask->hide();
+    Layout->place(slMask, QRectF(0, 70, 130, 398));
+    slMask->stackUnder(KeptAbove);
+    rHelp = new Shape(slMask);
+    rHelp->setFill(QColor::fromRgba(LegendBack));
+    slMask->place(rHelp, QRectF(0, 348, 129, 50));
+    lHelp = new QLabel(slMask);
+    lHelp->setTextFormat(Qt::PlainText);
+    lHelp->setWordWrap(true);
+    lHelp->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QPalette legend = lHelp->palette();
+    legend.setColor(QPalette::WindowText, QColor::fromRgba(LegendColor));
+    lHelp->setPalette(legend);
+    QFont legendFont = lHelp->font();
+    legendFont.setPixelSize(12);
+    lHelp->setFont(legendFont);
+    lHelp->setText(QStringLiteral("\u00B2     palette    \u21D0    et     \u21B9     zone c     "
+                                  "\u21A9   sort Espace  fixe"));
+    slMask->place(lHelp, QRectF(0, 348, 129, 50));
+
+    // The palette row's mask.
+    slMaskP = new ScaledLayout(QSizeF(450, 44), Layout);
+    slMaskP->setCatchesPointer(true);
+    slMaskP->hide();
+    Layout->place(slMaskP, QRectF(128, 22, 450, 44));
+
+    rCenter = new PickFrame(Area);
+    rCenter->hide();
+}
+
+void PickView::placeCenter(bool Large) {
+    const RectF f =
+        CenterFrame(float(MagnifierSize.w), float(MagnifierSize.h), Large ? LargeZone : SmallZone);
+    m_area->place(rCenter, QRectF(f.x, f.y, f.w, f.h));
+}
+
+void PickView::showSession(bool Running) {
+    if (Running) {
+        rCenter->setVisible(true);
+        slMask->setVisible(true);
+        slMaskP->setVisible(true);
+        return;
+    }
+    slMask->setVisible(false);
+    slMaskP->setVisible(false);
+    rCenter->setVisible(false);
+}
+
+} // namespace tintaro

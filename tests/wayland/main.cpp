@@ -1,5 +1,6 @@
 // wl-drive ACTION... [-- CMD ARGS...]
 //   pointer X Y             moves the virtual pointer to (X, Y), the layout's logical coordinates
+//                           (fractions such as 100.6 allowed, kept to 1/256)
 //   click                   presses and releases the left button
 //   press, release          presses, releases the left button alone (held between actions)
 //   key CODE                presses and releases a key (evdev code) with the French keymap
@@ -25,6 +26,18 @@
 #include <unistd.h>
 
 namespace {
+
+// A pointer coordinate: a number from 0 to 100000, fractions allowed.
+double position(char** argv, int& i, int argc) {
+    if (i >= argc)
+        throw std::runtime_error("missing number");
+    char* end = nullptr;
+    const double v = std::strtod(argv[i], &end);
+    if (end == argv[i] || *end || !(v >= 0 && v <= 100000))
+        throw std::runtime_error(std::string("bad position: ") + argv[i]);
+    ++i;
+    return v;
+}
 
 int number(char** argv, int& i, int argc) {
     if (i >= argc)
@@ -83,8 +96,8 @@ int main(int argc, char** argv) {
                     throw std::runtime_error("no command after --");
                 return runCommand(argv + i);
             } else if (action == "pointer") {
-                const int x = number(argv, i, argc);
-                session.movePointer(x, number(argv, i, argc));
+                const double x = position(argv, i, argc);
+                session.movePointer(x, position(argv, i, argc));
             } else if (action == "click") {
                 session.click();
             } else if (action == "press" || action == "release") {

@@ -71,15 +71,32 @@ QSize LiveScreen::desktopSize() const {
     const QRect bounds = m_state.logicalBounds();
     if (bounds.isEmpty())
         return {};
+    // The layout at the largest scale, widened to hold each output's every pixel (a logical
+    // size rounded down would lose the last column).
     const qreal ratio = m_state.desktopRatio();
-    return {int(std::lround(bounds.width() * ratio)), int(std::lround(bounds.height() * ratio))};
+    QRect desktop(0, 0, int(std::lround(bounds.width() * ratio)),
+                  int(std::lround(bounds.height() * ratio)));
+    for (const auto& o : m_state.outputs)
+        desktop |= QRect(originOf(*o), o->shownSize());
+    return desktop.size();
 }
 
 QPointF LiveScreen::pointerPosition() const {
     const LiveOutput* o = m_state.pointerOutput;
     if (!o)
         return {};
-    return m_state.physicalOrigin(*o) + m_state.pointerLogical * o->pixelRatio();
+    // The pixel that holds the pointer on its own output (the overlay's coordinates are the
+    // output's), placed on the desktop: whole numbers.
+    OutputPlace local = o->place();
+    local.x = local.y = 0;
+    const IPoint pixel =
+        PixelUnderPointer(m_state.pointerLogical.x(), m_state.pointerLogical.y(), local);
+    return QPointF(originOf(*o) + QPoint(pixel.x, pixel.y));
+}
+
+QPoint LiveScreen::originOf(const LiveOutput& output) const {
+    const QPointF origin = m_state.physicalOrigin(output);
+    return {int(std::lround(origin.x())), int(std::lround(origin.y()))};
 }
 
 qreal LiveScreen::scale() const {
@@ -105,27 +122,33 @@ QImage LiveScreen::grab(const QRect& rect) const {
 }
 
 bool LiveScreen::grabFrom(LiveOutput& output, const QRect& rect, QImage& image) const {
-    const qreal ratio = output.pixelRatio();
-    const QPointF origin = m_state.physicalOrigin(output);
-    const QRect logical = output.logicalRect();
-    // The output's own physical pixels, relative to its top-left corner.
-    const QRect own(0, 0, int(std::lround(logical.width() * ratio)),
-                    int(std::lround(logical.height() * ratio)));
-    const QRect part =
-        rect.translated(-int(std::lround(origin.x())), -int(std::lround(origin.y()))) & own;
+    const OutputPlace place = output.place();
+    const QPoint origin = originOf(output);
+    // The output's own physical pixels as shown, relative to its top-left corner.
+    const QRect part = rect.translated(-origin) & QRect(0, 0, place.pixels.w, place.pixels.h);
     if (part.isEmpty())
         return true;
-    // The region in logical units, widened to whole units around the physical part.
-    const int lx = int(std::floor(part.x() / ratio)), ly = int(std::floor(part.y() / ratio));
-    const int lr = std::min(logical.width(), int(std::ceil((part.right() + 1) / ratio)));
-    const int lb = std::min(logical.height(), int(std::ceil((part.bottom() + 1) / ratio)));
-    if (lr <= lx || lb <= ly)
+    // The region in logical units around the part, on whole physical pixels where the scale
+    // allows it; the pixels it covers, as shown and in the output's buffer. A quarter-turned
+    // output is read whole: wlroots 0.15 turns a region's box the wrong way round on it (a
+    // region near one corner comes back from the opposite one), and a whole output has no box
+    // to turn.
+    const bool whole = SwapsAxes(place.transform);
+    const IRect region =
+        whole ? IRect{0, 0, 1, 1}
+              : LogicalRegionCovering({part.x(), part.y(), part.width(), part.height()}, place);
+    const IRect covered =
+        whole ? IRect{0, 0, place.pixels.w, place.pixels.h} : PhysicalOfRegion(region, place);
+    const IRect inBuffer = ShownRectToBuffer(covered, place.pixels, place.transform);
+    if (region.empty() || inBuffer.empty())
         return true;
 
     Frame f;
     f.version = m_state.screencopyVersion;
-    zwlr_screencopy_frame_v1* frame = zwlr_screencopy_manager_v1_capture_output_region(
-        m_state.screencopy, 0, output.output, lx, ly, lr - lx, lb - ly);
+    zwlr_screencopy_frame_v1* frame =
+        whole ? zwlr_screencopy_manager_v1_capture_output(m_state.screencopy, 0, output.output)
+              : zwlr_screencopy_manager_v1_capture_output_region(
+                    m_state.screencopy, 0, output.output, region.x, region.y, region.w, region.h);
     zwlr_screencopy_frame_v1_add_listener(frame, &frameListener, &f);
     const auto release = [&](bool result) {
         zwlr_screencopy_frame_v1_destroy(frame);
@@ -149,26 +172,28 @@ bool LiveScreen::grabFrom(LiveOutput& output, const QRect& rect, QImage& image) 
     if (!m_state.waitFor([&] { return f.ready || f.failed; }, grabTimeoutMs) || !f.ready)
         return release(false);
 
-    // The buffer's pixels per logical unit, from what the compositor gave for the region.
-    const qreal bufferRatio = qreal(f.width) / (lr - lx);
-    const int offsetX = int(std::lround(lx * bufferRatio)),
-              offsetY = int(std::lround(ly * bufferRatio));
-    const QPoint dest = part.topLeft() +
-                        QPoint(int(std::lround(origin.x())), int(std::lround(origin.y()))) -
-                        rect.topLeft();
+    // The frame holds the covered pixels in the buffer's orientation. A compositor that rounded
+    // the region otherwise gave a frame of another size: its pixels are spread over the covered
+    // ones in proportion.
+    const bool exact = int(f.width) == inBuffer.w && int(f.height) == inBuffer.h;
+    const QPoint dest = part.topLeft() + origin - rect.topLeft();
     for (int row = 0; row < part.height(); ++row) {
-        const int y = part.y() + row - offsetY;
-        if (y < 0 || y >= int(f.height))
-            continue;
-        const int source = f.yInvert ? int(f.height) - 1 - y : y;
-        const unsigned char* line = m_buffer->data() + std::size_t(source) * f.stride;
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(dest.y() + row));
         for (int col = 0; col < part.width(); ++col) {
-            const int x = part.x() + col - offsetX;
-            if (x < 0 || x >= int(f.width))
+            const IPoint b =
+                ShownToBuffer({part.x() + col, part.y() + row}, place.pixels, place.transform);
+            int x = b.x - inBuffer.x, y = b.y - inBuffer.y;
+            if (!exact) {
+                x = int(std::int64_t(x) * f.width / inBuffer.w);
+                y = int(std::int64_t(y) * f.height / inBuffer.h);
+            }
+            if (x < 0 || y < 0 || x >= int(f.width) || y >= int(f.height))
                 continue;
+            if (f.yInvert)
+                y = int(f.height) - 1 - y;
             std::uint32_t word;
-            std::memcpy(&word, line + std::size_t(x) * 4, 4);
+            std::memcpy(&word, m_buffer->data() + std::size_t(y) * f.stride + std::size_t(x) * 4,
+                        4);
             out[dest.x() + col] = pixelOf(f.format, word);
         }
     }

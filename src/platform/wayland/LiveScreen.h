@@ -29,6 +29,8 @@ public:
 private:
     // Copies the part of rect on output into image (at rect's origin); false on a failure.
     bool grabFrom(LiveOutput& output, const QRect& rect, QImage& image) const;
+    // Where an output's top-left corner lies on the physical desktop, in whole pixels.
+    QPoint originOf(const LiveOutput& output) const;
 
     LiveState& m_state;
     // The last grab's buffer, kept for the next one of the same size.

@@ -227,6 +227,18 @@ void Session::leftButton(bool pressed) {
 }
 
 void Session::pressKey(uint32_t code) {
+    keyDown(code);
+    keyUp(code);
+}
+
+void Session::keyUp(uint32_t code) {
+    if (!m_keyboard)
+        throw std::runtime_error("key-up before any key-down");
+    zwp_virtual_keyboard_v1_key(m_keyboard, nowMs(), code, WL_KEYBOARD_KEY_STATE_RELEASED);
+    sync();
+}
+
+void Session::keyDown(uint32_t code) {
     needs(keyboardManager, "zwp_virtual_keyboard_manager_v1");
     needs(seat, "wl_seat");
     if (!m_keyboard) {
@@ -252,7 +264,6 @@ void Session::pressKey(uint32_t code) {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
     zwp_virtual_keyboard_v1_key(m_keyboard, nowMs(), code, WL_KEYBOARD_KEY_STATE_PRESSED);
-    zwp_virtual_keyboard_v1_key(m_keyboard, nowMs(), code, WL_KEYBOARD_KEY_STATE_RELEASED);
     sync();
 }
 

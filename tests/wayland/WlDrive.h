@@ -39,6 +39,9 @@ public:
     void leftButton(bool pressed);
     // Presses and releases the key of evdev code `code`.
     void pressKey(uint32_t code);
+    // Presses, or releases, the key of evdev code `code` alone (held between actions).
+    void keyDown(uint32_t code);
+    void keyUp(uint32_t code);
     // The pixels of a region of the output holding (x, y) (layout's logical coordinates; the
     // region ends at that output's edges), row by row, as 0xRRGGBB.
     std::vector<uint32_t> capture(int x, int y, int width, int height, bool withCursor,

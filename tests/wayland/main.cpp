@@ -4,6 +4,7 @@
 //   click                   presses and releases the left button
 //   press, release          presses, releases the left button alone (held between actions)
 //   key CODE                presses and releases a key (evdev code) with the French keymap
+//   key-down, key-up CODE   presses, releases a key alone (held between actions)
 //   capture X Y W H         prints the region's pixels (on the output holding X, Y): a row per
 //                           line, RRGGBB each
 //   capture-cursor X Y W H  the same with the cursor drawn in
@@ -104,6 +105,9 @@ int main(int argc, char** argv) {
                 session.leftButton(action == "press");
             } else if (action == "key") {
                 session.pressKey(static_cast<uint32_t>(number(argv, i, argc)));
+            } else if (action == "key-down" || action == "key-up") {
+                const auto code = static_cast<uint32_t>(number(argv, i, argc));
+                action == "key-down" ? session.keyDown(code) : session.keyUp(code);
             } else if (action == "capture" || action == "capture-cursor") {
                 const int x = number(argv, i, argc), y = number(argv, i, argc);
                 const int w = number(argv, i, argc), h = number(argv, i, argc);

@@ -99,6 +99,8 @@ struct LiveState {
     LiveOutput* pointerOutput = nullptr;
     QPointF pointerLogical;
     bool active = false; // a session runs: the overlays exist
+    // The keys pressed while an overlay had the keyboard and not released yet (evdev codes).
+    std::vector<std::uint32_t> heldKeys;
 
     // Told to the capture (they may be called while the capture waits for the compositor).
     std::function<void(PickKey, std::uint32_t code)> keyPressed;

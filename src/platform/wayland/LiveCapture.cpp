@@ -130,6 +130,7 @@ void LiveCapture::stop() {
     m_state->active = false;
     stopRepeat();
     m_waitingKeys.clear();
+    m_screen->forget();
     m_closing = true;
     if (m_state->heldKeys.empty() || m_state->isDead())
         closeOverlays(true);

@@ -249,7 +249,8 @@ void LiveScreen::dropWatches() const {
     m_state.flush();
 }
 
-LiveScreen::Request LiveScreen::requestFor(const LiveOutput& output, const QRect& rect) const {
+LiveScreen::Request LiveScreen::requestFor(const LiveOutput& output, const QRect& rect,
+                                           bool whole) const {
     Request r;
     r.place = output.place();
     r.origin = originOf(output);
@@ -262,7 +263,7 @@ LiveScreen::Request LiveScreen::requestFor(const LiveOutput& output, const QRect
     // output is read whole: wlroots 0.15 turns a region's box the wrong way round on it (a
     // region near one corner comes back from the opposite one), and a whole output has no box
     // to turn.
-    r.whole = SwapsAxes(r.place.transform);
+    r.whole = whole || SwapsAxes(r.place.transform);
     r.region = r.whole ? IRect{0, 0, 1, 1}
                        : LogicalRegionCovering(
                              {r.part.x(), r.part.y(), r.part.width(), r.part.height()}, r.place);
@@ -280,8 +281,8 @@ zwlr_screencopy_frame_v1* LiveScreen::captureFrame(const LiveOutput& output,
                          r.region.h);
 }
 
-bool LiveScreen::grabFrom(LiveOutput& output, const QRect& rect, QImage& image) const {
-    const Request req = requestFor(output, rect);
+bool LiveScreen::grabFrom(LiveOutput& output, const QRect& rect, QImage& image, bool whole) const {
+    const Request req = requestFor(output, rect, whole);
     if (req.part.isEmpty() || req.region.empty() || req.inBuffer.empty())
         return true;
     const OutputPlace& place = req.place;
@@ -302,6 +303,14 @@ bool LiveScreen::grabFrom(LiveOutput& output, const QRect& rect, QImage& image) 
     if (!m_state.waitFor([&] { return f.offersDone || f.failed; }, grabTimeoutMs) || f.failed ||
         !f.offered || !knownFormat(f.format) || f.width == 0 || f.height == 0)
         return release(false);
+    // A compositor that rounds a region otherwise (a logical size rounded down at 1.5 leaves
+    // the last physical column out of every region) gives a frame of another size: the whole
+    // output then, whose buffer holds every pixel.
+    const bool exact = int(f.width) == inBuffer.w && int(f.height) == inBuffer.h;
+    if (!exact && !req.whole) {
+        release(true);
+        return grabFrom(output, rect, image, true);
+    }
     if (!m_buffer || m_buffer->width() != int(f.width) || m_buffer->height() != int(f.height) ||
         m_buffer->stride() != int(f.stride) || m_buffer->format() != f.format) {
         m_buffer.reset();
@@ -316,10 +325,8 @@ bool LiveScreen::grabFrom(LiveOutput& output, const QRect& rect, QImage& image) 
     if (!m_state.waitFor([&] { return f.ready || f.failed; }, grabTimeoutMs) || !f.ready)
         return release(false);
 
-    // The frame holds the covered pixels in the buffer's orientation. A compositor that rounded
-    // the region otherwise gave a frame of another size: its pixels are spread over the covered
-    // ones in proportion.
-    const bool exact = int(f.width) == inBuffer.w && int(f.height) == inBuffer.h;
+    // The frame holds the covered pixels in the buffer's orientation (a whole output's frame of
+    // another size than its mode, which no compositor gives, is spread over them in proportion).
     const QPoint dest = part.topLeft() + origin - rect.topLeft();
     for (int row = 0; row < part.height(); ++row) {
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(dest.y() + row));

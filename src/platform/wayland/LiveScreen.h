@@ -56,10 +56,11 @@ private:
     // A frame waiting for the output to change.
     struct Watch;
 
-    Request requestFor(const LiveOutput& output, const QRect& rect) const;
+    // `whole`: the whole output rather than a region around the part.
+    Request requestFor(const LiveOutput& output, const QRect& rect, bool whole = false) const;
     zwlr_screencopy_frame_v1* captureFrame(const LiveOutput& output, const Request& r) const;
     // Copies the part of rect on output into image (at rect's origin); false on a failure.
-    bool grabFrom(LiveOutput& output, const QRect& rect, QImage& image) const;
+    bool grabFrom(LiveOutput& output, const QRect& rect, QImage& image, bool whole = false) const;
     // Reads rect from the outputs.
     QImage grabNow(const QRect& rect) const;
     // Sets a watch on each output rect covers; false where the compositor cannot copy with

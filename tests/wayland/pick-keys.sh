@@ -73,7 +73,8 @@ Main=$START"
   if [ -z "$3" ]; then click_pick; fi
   focus tintaro-sink
   before=$(sink_releases)
-  drive pointer $A sleep 350 key-down "$2" sleep 600 key-up "$2" sleep 300
+  # The hold is the user's, not stretched with the pace: well within the overlay's second.
+  "$drive" pointer $A sleep $((350 * PACE)) key-down "$2" sleep 600 key-up "$2" sleep $((300 * PACE))
   if [ -z "$3" ]; then stop_program; else ended "$3"; fi
   [ "$(sink_releases)" -eq "$before" ] ||
     fail "$1: the release reached the focused window: $(grep '^release' "$sink_log" | tail -1)"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # CPU of a live pick session: Tintaro started from a copy with fresh settings, a session
 # started from its pick button, the pointer moved 20 times a second for SECONDS (10) seconds
-# over most of the screen, then Escape. Prints the percent of one core used by the program and
-# by the display server (sway or Xvfb) over that time, from /proc/PID/stat before and after.
+# over most of the screen, then held still as long, then Return. Prints the percent of one core
+# used by the program and by the display server (sway or Xvfb) over each phase ("moving",
+# "still"), from /proc/PID/stat before and after.
 # Usage: bench/session/pick-cpu.sh wayland|x11 [TINTARO] [WL-DRIVE]
 #   (defaults: build/tintaro, build/tests/wayland/wl-drive)
 # wayland runs on a private headless sway (scripts/with-sway, 1600 x 1000, the coordinate
@@ -50,7 +51,9 @@ Main=ABCDEF"
   sleep 0.5
   moves=()
   for ((i = 0; i < seconds * 20; i++)); do moves+=(pointer $(tour_point $i) sleep 50); done
-  report wayland "$pid" "$server" "$drive" "${moves[@]}"
+  report "wayland moving" "$pid" "$server" "$drive" "${moves[@]}"
+  # Still: the pointer rests on the last point; nothing on the screen changes.
+  report "wayland still" "$pid" "$server" "$drive" sleep $((seconds * 1000))
   [ -z "${PICK_CPU_SHOT:-}" ] || "$drive" shot 0 0 1600 1000 "$PICK_CPU_SHOT"
   # Return keeps the colour under the last point: proof that a session ran.
   "$drive" sleep 300 key "$KEY_ENTER" sleep 300
@@ -88,7 +91,8 @@ x11)
   sleep 0.5
   moves=()
   for ((i = 0; i < seconds * 20; i++)); do moves+=(mousemove $(tour_point $i) sleep 0.05); done
-  report x11 "$pid" "$server" xdotool "${moves[@]}"
+  report "x11 moving" "$pid" "$server" xdotool "${moves[@]}"
+  report "x11 still" "$pid" "$server" sleep "$seconds"
   xdotool key Return
   sleep 0.3
   kill -TERM "$pid"

@@ -55,6 +55,21 @@ OutputTransform OutputTransformOf(int value) {
     return value >= 0 && value <= 7 ? static_cast<OutputTransform>(value) : OutputTransform::Normal;
 }
 
+double OutputScale(int physical, int logical) {
+    if (physical <= 0 || logical <= 0)
+        return 1.0;
+    // physical / s lies strictly within one unit of logical.
+    const long double lo = static_cast<long double>(physical) / (logical + 1);
+    const long double hi = logical > 1 ? static_cast<long double>(physical) / (logical - 1)
+                                       : static_cast<long double>(physical) * 2;
+    for (int d = 1; d <= 120; ++d) {
+        const long double k = std::floor(lo * d) + 1; // the first multiple of 1/d above lo
+        if (k / d < hi)
+            return static_cast<double>(k / d);
+    }
+    return static_cast<double>(static_cast<long double>(physical) / logical);
+}
+
 bool SwapsAxes(OutputTransform transform) {
     return static_cast<int>(transform) % 2 == 1;
 }

@@ -9,7 +9,8 @@
 namespace tintaro {
 
 // wl_output's transforms: how the output shows its buffer. The 90/270 ones turn it by a quarter
-// (counter-clockwise), the flipped ones mirror it around the vertical axis first.
+// (with 90, the shown picture's top-left pixel is the buffer's bottom-left one, as grim reads a
+// whole output's capture), the flipped ones mirror it around the vertical axis as well.
 enum class OutputTransform : int {
     Normal = 0,
     Rotate90 = 1,
@@ -33,6 +34,12 @@ struct OutputPlace {
     ISize pixels;        // its picture as shown, in physical pixels (the mode, turned)
     OutputTransform transform = OutputTransform::Normal;
 };
+
+// The scale of an output from its width in physical pixels and in logical units, as compositors
+// round the logical size (down, or to the nearest): the simplest fraction k / d (d <= 120, the
+// finest step of fractional scaling) whose logical size lies within one unit of `logical`, else
+// physical / logical. 1 for sizes that are not positive.
+double OutputScale(int physical, int logical);
 
 // The physical pixel, in the output's picture as shown, that holds the logical point (px, py):
 // (floor((px - x) * scale), floor((py - y) * scale)) in long double (a product within 1e-9 below

@@ -89,6 +89,21 @@ TEST(PixelUnderPointer, EveryPixelOfAFractionalOutputIsReachedOnce) {
     }
 }
 
+TEST(OutputScale, FindsTheScaleBehindRoundedLogicalSizes) {
+    const struct {
+        int physical, logical;
+        double scale;
+    } cases[] = {
+        {1600, 1600, 1.0},  {3200, 1600, 2.0}, {2000, 1600, 1.25}, {1600, 1066, 1.5},
+        {1600, 1067, 1.5},  {2800, 1600, 1.75}, {1920, 1280, 1.5}, {1920, 1536, 1.25},
+        {3840, 1280, 3.0},  {1366, 1093, 1.25}, {2560, 1422, 1.8}, {0, 100, 1.0},
+        {100, 0, 1.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(OutputScale(c.physical, c.logical), c.scale)
+            << c.physical << " / " << c.logical;
+}
+
 TEST(OutputHolds, TellsWhichOfTwoOutputsHasThePointer) {
     // 1600 x 1000 at scale 1, and beside it 1000 x 800 logical at scale 2.
     const OutputPlace a = Output(0, 0, 1, 1600, 1000);

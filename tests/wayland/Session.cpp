@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <stdexcept>
@@ -163,7 +164,7 @@ void Session::needs(const void* g, const char* name) const {
         throw std::runtime_error(std::string("the compositor does not offer ") + name);
 }
 
-const Session::Output& Session::outputAt(int x, int y) const {
+const Session::Output& Session::outputAt(double x, double y) const {
     for (const auto& o : outputs) {
         const int ox = o->placed ? o->x : 0, oy = o->placed ? o->y : 0;
         if (x >= ox && y >= oy && x < ox + o->logicalWidth() && y < oy + o->logicalHeight())
@@ -172,7 +173,7 @@ const Session::Output& Session::outputAt(int x, int y) const {
     throw std::runtime_error("point outside every output");
 }
 
-void Session::movePointer(int x, int y) {
+void Session::movePointer(double x, double y) {
     needs(pointerManager, "zwlr_virtual_pointer_manager_v1");
     needs(outputs.empty() ? nullptr : outputs.front()->output, "wl_output");
     outputAt(x, y); // throws outside
@@ -193,16 +194,14 @@ void Session::movePointer(int x, int y) {
             bottom = std::max(bottom, o->y + o->height);
         }
     }
-    if (!m_pointer) {
-        m_pointer =
-            pointerManagerVersion >= 2 && outputs.size() == 1
-                ? zwlr_virtual_pointer_manager_v1_create_virtual_pointer_with_output(
-                      pointerManager, seat, outputs.front()->output)
-                : zwlr_virtual_pointer_manager_v1_create_virtual_pointer(pointerManager, seat);
-    }
-    zwlr_virtual_pointer_v1_motion_absolute(
-        m_pointer, nowMs(), static_cast<uint32_t>(x - left), static_cast<uint32_t>(y - top),
-        static_cast<uint32_t>(right - left), static_cast<uint32_t>(bottom - top));
+    // Mapped to the layout, never to one output: a pointer mapped to a rotated output has its
+    // absolute positions turned with it, as a tablet's would be.
+    if (!m_pointer)
+        m_pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(pointerManager, seat);
+    // In 1/256 units, as wl_fixed carries them: a position with such a fraction arrives exact.
+    const auto fixed = [](double v) { return static_cast<uint32_t>(std::lround(v * 256)); };
+    zwlr_virtual_pointer_v1_motion_absolute(m_pointer, nowMs(), fixed(x - left), fixed(y - top),
+                                            fixed(right - left), fixed(bottom - top));
     zwlr_virtual_pointer_v1_frame(m_pointer);
     sync();
 }
@@ -228,6 +227,18 @@ void Session::leftButton(bool pressed) {
 }
 
 void Session::pressKey(uint32_t code) {
+    keyDown(code);
+    keyUp(code);
+}
+
+void Session::keyUp(uint32_t code) {
+    if (!m_keyboard)
+        throw std::runtime_error("key-up before any key-down");
+    zwp_virtual_keyboard_v1_key(m_keyboard, nowMs(), code, WL_KEYBOARD_KEY_STATE_RELEASED);
+    sync();
+}
+
+void Session::keyDown(uint32_t code) {
     needs(keyboardManager, "zwp_virtual_keyboard_manager_v1");
     needs(seat, "wl_seat");
     if (!m_keyboard) {
@@ -253,7 +264,6 @@ void Session::pressKey(uint32_t code) {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
     zwp_virtual_keyboard_v1_key(m_keyboard, nowMs(), code, WL_KEYBOARD_KEY_STATE_PRESSED);
-    zwp_virtual_keyboard_v1_key(m_keyboard, nowMs(), code, WL_KEYBOARD_KEY_STATE_RELEASED);
     sync();
 }
 

@@ -1,5 +1,6 @@
 // The sink: a plain window that takes the keyboard focus when given it and prints each key it
-// receives, to show which keys a pick session lets through to the focused window.
+// receives ("key CODE", and "release CODE" for each release), to show which keys a pick session
+// lets through to the focused window.
 #include "WlDrive.h"
 
 #include <cstdio>
@@ -42,8 +43,7 @@ void leave(void*, wl_keyboard*, uint32_t, wl_surface*) {
     say("leave\n");
 }
 void key(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t code, uint32_t state) {
-    if (state == WL_KEYBOARD_KEY_STATE_PRESSED)
-        say("key %u\n", code);
+    say(state == WL_KEYBOARD_KEY_STATE_PRESSED ? "key %u\n" : "release %u\n", code);
 }
 void modifiers(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
 void repeat(void*, wl_keyboard*, int32_t, int32_t) {}

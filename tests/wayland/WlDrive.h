@@ -31,14 +31,17 @@ public:
     Session& operator=(const Session&) = delete;
 
     // Moves the pointer to (x, y) in the layout's logical coordinates (the output's, when there
-    // is one).
-    void movePointer(int x, int y);
+    // is one); fractions are kept to 1/256.
+    void movePointer(double x, double y);
     // Presses and releases the left button where the pointer is.
     void click();
     // Presses or releases the left button alone (a drag is a press, moves and a release).
     void leftButton(bool pressed);
     // Presses and releases the key of evdev code `code`.
     void pressKey(uint32_t code);
+    // Presses, or releases, the key of evdev code `code` alone (held between actions).
+    void keyDown(uint32_t code);
+    void keyUp(uint32_t code);
     // The pixels of a region of the output holding (x, y) (layout's logical coordinates; the
     // region ends at that output's edges), row by row, as 0xRRGGBB.
     std::vector<uint32_t> capture(int x, int y, int width, int height, bool withCursor,
@@ -72,7 +75,7 @@ public:
 private:
     void needs(const void* global, const char* name) const;
     // The output holding the layout's point (x, y); throws when none does.
-    const Output& outputAt(int x, int y) const;
+    const Output& outputAt(double x, double y) const;
 
     wl_display* m_display = nullptr;
     wl_registry* m_registry = nullptr;

@@ -1,8 +1,10 @@
 // wl-drive ACTION... [-- CMD ARGS...]
 //   pointer X Y             moves the virtual pointer to (X, Y), the layout's logical coordinates
+//                           (fractions such as 100.6 allowed, kept to 1/256)
 //   click                   presses and releases the left button
 //   press, release          presses, releases the left button alone (held between actions)
 //   key CODE                presses and releases a key (evdev code) with the French keymap
+//   key-down, key-up CODE   presses, releases a key alone (held between actions)
 //   capture X Y W H         prints the region's pixels (on the output holding X, Y): a row per
 //                           line, RRGGBB each
 //   capture-cursor X Y W H  the same with the cursor drawn in
@@ -25,6 +27,18 @@
 #include <unistd.h>
 
 namespace {
+
+// A pointer coordinate: a number from 0 to 100000, fractions allowed.
+double position(char** argv, int& i, int argc) {
+    if (i >= argc)
+        throw std::runtime_error("missing number");
+    char* end = nullptr;
+    const double v = std::strtod(argv[i], &end);
+    if (end == argv[i] || *end || !(v >= 0 && v <= 100000))
+        throw std::runtime_error(std::string("bad position: ") + argv[i]);
+    ++i;
+    return v;
+}
 
 int number(char** argv, int& i, int argc) {
     if (i >= argc)
@@ -83,14 +97,17 @@ int main(int argc, char** argv) {
                     throw std::runtime_error("no command after --");
                 return runCommand(argv + i);
             } else if (action == "pointer") {
-                const int x = number(argv, i, argc);
-                session.movePointer(x, number(argv, i, argc));
+                const double x = position(argv, i, argc);
+                session.movePointer(x, position(argv, i, argc));
             } else if (action == "click") {
                 session.click();
             } else if (action == "press" || action == "release") {
                 session.leftButton(action == "press");
             } else if (action == "key") {
                 session.pressKey(static_cast<uint32_t>(number(argv, i, argc)));
+            } else if (action == "key-down" || action == "key-up") {
+                const auto code = static_cast<uint32_t>(number(argv, i, argc));
+                action == "key-down" ? session.keyDown(code) : session.keyUp(code);
             } else if (action == "capture" || action == "capture-cursor") {
                 const int x = number(argv, i, argc), y = number(argv, i, argc);
                 const int w = number(argv, i, argc), h = number(argv, i, argc);

@@ -62,6 +62,32 @@ stop_program
 [ "$(setting Main)" = "$cB" ] || fail "unplugged pointer: main colour $(setting Main), not $cB"
 note "unplugged pointer: the zone stays where it was"
 
+# The key that ends the session held past its end (the session ends at the next tick): its
+# release stays with the overlay and never reaches the window that gets the focus back; in the
+# window's session and in `--pick`, whose program ends with the key still down.
+sink_releases() { grep -c '^release ' "$sink_log" || true; }
+held_case() { # NAME KEY WANT_STATUS: WANT_STATUS empty for the window's session
+  local before
+  start_program "[Colors]
+Main=$START"
+  if [ -z "$3" ]; then click_pick; fi
+  focus tintaro-sink
+  before=$(sink_releases)
+  # The hold is the user's, not stretched with the pace: well within the overlay's second.
+  "$drive" pointer $A sleep $((350 * PACE)) key-down "$2" sleep 600 key-up "$2" sleep $((300 * PACE))
+  if [ -z "$3" ]; then stop_program; else ended "$3"; fi
+  [ "$(sink_releases)" -eq "$before" ] ||
+    fail "$1: the release reached the focused window: $(grep '^release' "$sink_log" | tail -1)"
+  [ "$(setting Main)" = "$cA" ] || fail "$1: main colour $(setting Main), not $cA"
+  expect_probe_in_sink "$1: after the session"
+  note "$1: the release stayed with the overlay"
+}
+held_case "Return held past the end" "$KEY_ENTER" ""
+held_case "keypad Enter held past the end" "$KEY_KPENTER" ""
+program_args=(--pick)
+held_case "--pick, Return held past the end" "$KEY_ENTER" 0
+program_args=()
+
 # Killed mid-session: while the session runs the overlay hides the cursor (a capture at the
 # pointer reads the wallpaper only); once the program is killed the compositor drops the
 # overlay, the cursor shows again and the sink gets the keys.

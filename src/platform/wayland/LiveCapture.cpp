@@ -13,6 +13,8 @@ namespace {
 
 // Never waits longer than this for the compositor's answer when connecting or starting.
 constexpr int answerTimeoutMs = 1000;
+// The overlays outlive their session at most this long, waiting for its keys to go up.
+constexpr int releaseTimeoutMs = 1000;
 
 } // namespace
 
@@ -34,6 +36,9 @@ LiveCapture::LiveCapture(std::unique_ptr<LiveState> state, QObject* parent)
     QObject::connect(m_notifier, &QSocketNotifier::activated, this, &LiveCapture::readSocket);
     m_repeat.setSingleShot(false);
     QObject::connect(&m_repeat, &QTimer::timeout, this, &LiveCapture::repeat);
+    m_closeLimit.setSingleShot(true);
+    m_closeLimit.setInterval(releaseTimeoutMs);
+    QObject::connect(&m_closeLimit, &QTimer::timeout, this, [this] { closeOverlays(true); });
 
     // Called while the connection is read, possibly inside a grab: queued for the event loop.
     m_state->keyPressed = [this](PickKey key, std::uint32_t code) {
@@ -48,8 +53,16 @@ LiveCapture::LiveCapture(std::unique_ptr<LiveState> state, QObject* parent)
     m_state->keyReleased = [this](std::uint32_t code) {
         if (code == m_repeatCode)
             stopRepeat();
+        if (m_closing && m_state->heldKeys.empty())
+            QMetaObject::invokeMethod(
+                this, [this] { closeOverlays(false); }, Qt::QueuedConnection);
     };
-    m_state->keyboardLeft = [this] { stopRepeat(); };
+    m_state->keyboardLeft = [this] {
+        stopRepeat();
+        if (m_closing)
+            QMetaObject::invokeMethod(
+                this, [this] { closeOverlays(false); }, Qt::QueuedConnection);
+    };
     m_state->overlayClosed = [this] {
         if (m_active && !m_failQueued) {
             m_failQueued = true;
@@ -69,6 +82,16 @@ LiveCapture::LiveCapture(std::unique_ptr<LiveState> state, QObject* parent)
 
 LiveCapture::~LiveCapture() {
     stop();
+    if (m_closing) {
+        // The program ends with a key still down: its release is waited for here, bounded, so
+        // that it does not reach the window that gets the focus back.
+        m_state->keyPressed = nullptr;
+        m_state->keyReleased = nullptr;
+        m_state->keyboardLeft = nullptr;
+        m_state->overlayClosed = nullptr;
+        m_state->waitFor([this] { return m_state->heldKeys.empty(); }, releaseTimeoutMs);
+        closeOverlays(true);
+    }
     delete m_notifier; // before the connection it watches
     m_notifier = nullptr;
 }
@@ -81,6 +104,7 @@ bool LiveCapture::start() {
     if (m_active)
         return true;
     setErrorString({});
+    closeOverlays(true); // what an ended session left
     if (m_state->isDead()) {
         setErrorString(QStringLiteral("La connexion au compositeur Wayland est perdue."));
         return false;
@@ -106,7 +130,22 @@ void LiveCapture::stop() {
     m_state->active = false;
     stopRepeat();
     m_waitingKeys.clear();
+    m_screen->forget();
+    m_closing = true;
+    if (m_state->heldKeys.empty() || m_state->isDead())
+        closeOverlays(true);
+    else
+        m_closeLimit.start();
+}
+
+void LiveCapture::closeOverlays(bool now) {
+    if (!m_closing || (!now && !m_state->heldKeys.empty()))
+        return;
+    m_closing = false;
+    m_closeLimit.stop();
+    m_state->heldKeys.clear();
     m_state->destroyOverlays();
+    m_state->flush();
 }
 
 void LiveCapture::readSocket() {

@@ -18,8 +18,10 @@ class LiveScreen;
 // The pick session on a wlroots compositor, through a Wayland connection of its own: a fully
 // transparent layer-shell overlay on every output takes the pointer and the whole keyboard while
 // the windows below stay visible, and the screen is read by screencopy (see screen()). The
-// overlay swallows every other key while it lasts; it is gone the moment the session ends, or
-// with the connection when the program dies.
+// overlay swallows every other key while it lasts; it is gone once the session has ended and
+// the keys pressed during it are released (at most a second later: the release of the key that
+// ended the session must not reach the window that gets the focus back), or with the connection
+// when the program dies.
 //
 // Its socket is read on the GUI thread (a socket notifier); presses, repeats and failures are
 // sent from the event loop, never from inside a call of the owner's.
@@ -47,6 +49,8 @@ private:
     void sendKeys();
     void repeat();
     void stopRepeat();
+    // Takes the overlays away once the session's keys are up, or at once with `now`.
+    void closeOverlays(bool now);
 
     std::unique_ptr<LiveState> m_state;
     std::unique_ptr<LiveScreen> m_screen;
@@ -58,6 +62,8 @@ private:
     PickKey m_repeatKey = PickKey::None;
     std::uint32_t m_repeatCode = 0;
     bool m_active = false;
+    bool m_closing = false; // the session ended, its overlays wait for the keys to go up
+    QTimer m_closeLimit;
 };
 
 } // namespace tintaro::wayland

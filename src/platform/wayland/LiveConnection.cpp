@@ -1,5 +1,7 @@
 #include "platform/wayland/LiveState.h"
 
+#include "core/OutputPixel.h"
+
 #include <poll.h>
 
 #include <wayland-client.h>
@@ -97,18 +99,32 @@ QRect LiveOutput::logicalRect() const {
     if (!xdgSize.isEmpty())
         return {xdgPosition, xdgSize};
     QSize size = mode;
-    if (transform % 2 == 1) // a quarter turn
+    if (SwapsAxes(OutputTransformOf(transform)))
         size.transpose();
     return {geometryPosition, size / scale};
 }
 
 qreal LiveOutput::pixelRatio() const {
-    QSize size = mode;
-    if (transform % 2 == 1)
-        size.transpose();
+    const QSize size = shownSize();
     if (!xdgSize.isEmpty() && !size.isEmpty())
-        return qreal(size.width()) / xdgSize.width();
+        return OutputScale(size.width(), xdgSize.width());
     return scale;
+}
+
+QSize LiveOutput::shownSize() const {
+    if (mode.isEmpty()) // no mode told: the logical size at the integer scale
+        return logicalRect().size() * scale;
+    return SwapsAxes(OutputTransformOf(transform)) ? mode.transposed() : mode;
+}
+
+OutputPlace LiveOutput::place() const {
+    const QRect logical = logicalRect();
+    const QSize pixels = shownSize();
+    return {double(logical.x()),
+            double(logical.y()),
+            pixelRatio(),
+            {pixels.width(), pixels.height()},
+            OutputTransformOf(transform)};
 }
 
 LiveState::~LiveState() {

@@ -66,13 +66,25 @@ void keyboardKeymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint3
 void keyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
 void keyboardLeave(void* data, wl_keyboard*, uint32_t, wl_surface*) {
     LiveState* s = stateOf(data);
+    s->heldKeys.clear(); // their releases go elsewhere now
     if (s->keyboardLeft)
         s->keyboardLeft();
 }
 void keyboardKey(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t code, uint32_t state) {
     LiveState* s = stateOf(data);
-    if (!s->active)
+    auto& held = s->heldKeys;
+    if (state == WL_KEYBOARD_KEY_STATE_PRESSED) {
+        if (std::find(held.begin(), held.end(), code) == held.end())
+            held.push_back(code);
+    } else {
+        held.erase(std::remove(held.begin(), held.end(), code), held.end());
+    }
+    if (!s->active) {
+        // An ended session's overlay waits for its keys to go up.
+        if (state != WL_KEYBOARD_KEY_STATE_PRESSED && s->keyReleased)
+            s->keyReleased(code);
         return;
+    }
     if (state == WL_KEYBOARD_KEY_STATE_PRESSED) {
         const PickKey key = s->keys.keyOf(code);
         if (key != PickKey::None && s->keyPressed)

@@ -6,6 +6,7 @@
 
 #include "wayland/screencopy-client-protocol.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -61,7 +62,68 @@ QRgb pixelOf(std::uint32_t format, std::uint32_t word) {
     return 0xFF000000u | word;
 }
 
+// A still pointer's picture is given again at most this many ticks in a row before it is read
+// anew, whatever the watches say (five seconds at the session's 100 ms tick): a change that
+// came between a read and its watch is not missed for longer.
+constexpr int maxReuse = 50;
+
 } // namespace
+
+struct LiveScreen::Watch {
+    LiveState* state = nullptr;
+    std::uint32_t outputName = 0;
+    zwlr_screencopy_frame_v1* frame = nullptr;
+    std::uint32_t version = 1;
+    std::uint32_t format = 0, width = 0, height = 0, stride = 0;
+    std::unique_ptr<ShmBuffer> buffer;
+    bool copying = false;
+    bool changed = false; // filled (the output changed), failed, or never copying
+
+    ~Watch() {
+        if (frame)
+            zwlr_screencopy_frame_v1_destroy(frame);
+    }
+    // The compositor told the buffer it wants: the copy waits for damage.
+    void offersDone() {
+        if (copying || changed)
+            return;
+        if (!knownFormat(format) || width == 0 || height == 0) {
+            changed = true;
+            return;
+        }
+        buffer =
+            std::make_unique<ShmBuffer>(state->shm, int(width), int(height), int(stride), format);
+        if (!buffer->isValid()) {
+            changed = true;
+            return;
+        }
+        zwlr_screencopy_frame_v1_copy_with_damage(frame, buffer->buffer());
+        copying = true;
+    }
+
+    static Watch* of(void* data) { return static_cast<Watch*>(data); }
+    static void onBuffer(void* data, zwlr_screencopy_frame_v1*, uint32_t format, uint32_t width,
+                         uint32_t height, uint32_t stride) {
+        Watch* w = of(data);
+        w->format = format;
+        w->width = width;
+        w->height = height;
+        w->stride = stride;
+        if (w->version < 3) // no buffer_done before version 3
+            w->offersDone();
+    }
+    static void onFlags(void*, zwlr_screencopy_frame_v1*, uint32_t) {}
+    static void onReady(void* data, zwlr_screencopy_frame_v1*, uint32_t, uint32_t, uint32_t) {
+        of(data)->changed = true;
+    }
+    static void onFailed(void* data, zwlr_screencopy_frame_v1*) { of(data)->changed = true; }
+    static void onDamage(void*, zwlr_screencopy_frame_v1*, uint32_t, uint32_t, uint32_t, uint32_t) {
+    }
+    static void onDmabuf(void*, zwlr_screencopy_frame_v1*, uint32_t, uint32_t, uint32_t) {}
+    static void onBufferDone(void* data, zwlr_screencopy_frame_v1*) { of(data)->offersDone(); }
+    static constexpr zwlr_screencopy_frame_v1_listener listener = {
+        onBuffer, onFlags, onReady, onFailed, onDamage, onDmabuf, onBufferDone};
+};
 
 LiveScreen::LiveScreen(LiveState& state) : m_state(state) {}
 
@@ -71,15 +133,32 @@ QSize LiveScreen::desktopSize() const {
     const QRect bounds = m_state.logicalBounds();
     if (bounds.isEmpty())
         return {};
+    // The layout at the largest scale, widened to hold each output's every pixel (a logical
+    // size rounded down would lose the last column).
     const qreal ratio = m_state.desktopRatio();
-    return {int(std::lround(bounds.width() * ratio)), int(std::lround(bounds.height() * ratio))};
+    QRect desktop(0, 0, int(std::lround(bounds.width() * ratio)),
+                  int(std::lround(bounds.height() * ratio)));
+    for (const auto& o : m_state.outputs)
+        desktop |= QRect(originOf(*o), o->shownSize());
+    return desktop.size();
 }
 
 QPointF LiveScreen::pointerPosition() const {
     const LiveOutput* o = m_state.pointerOutput;
     if (!o)
         return {};
-    return m_state.physicalOrigin(*o) + m_state.pointerLogical * o->pixelRatio();
+    // The pixel that holds the pointer on its own output (the overlay's coordinates are the
+    // output's), placed on the desktop: whole numbers.
+    OutputPlace local = o->place();
+    local.x = local.y = 0;
+    const IPoint pixel =
+        PixelUnderPointer(m_state.pointerLogical.x(), m_state.pointerLogical.y(), local);
+    return QPointF(originOf(*o) + QPoint(pixel.x, pixel.y));
+}
+
+QPoint LiveScreen::originOf(const LiveOutput& output) const {
+    const QPointF origin = m_state.physicalOrigin(output);
+    return {int(std::lround(origin.x())), int(std::lround(origin.y()))};
 }
 
 qreal LiveScreen::scale() const {
@@ -92,8 +171,38 @@ bool LiveScreen::ready() const {
 
 QImage LiveScreen::grab(const QRect& rect) const {
     if (rect.isEmpty() || !m_state.active || m_state.isDead() ||
-        !QRect(QPoint(0, 0), desktopSize()).contains(rect))
+        !QRect(QPoint(0, 0), desktopSize()).contains(rect)) {
+        dropWatches();
+        m_last = QImage();
         return {};
+    }
+    const QSize desktop = desktopSize();
+    const bool same = !m_last.isNull() && rect == m_lastRect && desktop == m_lastDesktop;
+    if (same && !m_watches.empty() && m_reused < maxReuse && unchanged()) {
+        ++m_reused; // a still pointer over a still screen: nothing to read
+        return m_last;
+    }
+    // The zone asked for again: from now on its outputs are watched (set before the read, so
+    // that a change during the read is seen). A moving zone is read without watches.
+    dropWatches();
+    if (same && !watch(rect))
+        dropWatches();
+    m_reused = 0;
+    m_last = grabNow(rect);
+    m_lastRect = rect;
+    m_lastDesktop = desktop;
+    if (m_last.isNull())
+        dropWatches();
+    return m_last;
+}
+
+void LiveScreen::forget() {
+    dropWatches();
+    m_last = QImage();
+    m_reused = 0;
+}
+
+QImage LiveScreen::grabNow(const QRect& rect) const {
     QImage image(rect.size(), QImage::Format_RGB32);
     image.fill(Qt::black);
     // Each output holds its own part; a part beyond every output stays black.
@@ -104,28 +213,87 @@ QImage LiveScreen::grab(const QRect& rect) const {
     return image;
 }
 
-bool LiveScreen::grabFrom(LiveOutput& output, const QRect& rect, QImage& image) const {
-    const qreal ratio = output.pixelRatio();
-    const QPointF origin = m_state.physicalOrigin(output);
-    const QRect logical = output.logicalRect();
-    // The output's own physical pixels, relative to its top-left corner.
-    const QRect own(0, 0, int(std::lround(logical.width() * ratio)),
-                    int(std::lround(logical.height() * ratio)));
-    const QRect part =
-        rect.translated(-int(std::lround(origin.x())), -int(std::lround(origin.y()))) & own;
-    if (part.isEmpty())
+bool LiveScreen::watch(const QRect& rect) const {
+    if (m_state.screencopyVersion < 2) // no copy with damage
+        return false;
+    for (auto& o : m_state.outputs) {
+        const Request req = requestFor(*o, rect);
+        if (req.part.isEmpty() || req.region.empty() || req.inBuffer.empty())
+            continue;
+        auto w = std::make_unique<Watch>();
+        w->state = &m_state;
+        w->outputName = o->name;
+        w->version = m_state.screencopyVersion;
+        w->frame = captureFrame(*o, req);
+        zwlr_screencopy_frame_v1_add_listener(w->frame, &Watch::listener, w.get());
+        m_watches.push_back(std::move(w));
+    }
+    m_state.flush();
+    return !m_watches.empty();
+}
+
+bool LiveScreen::unchanged() const {
+    for (const auto& w : m_watches) {
+        const bool present = std::any_of(m_state.outputs.begin(), m_state.outputs.end(),
+                                         [&](const auto& o) { return o->name == w->outputName; });
+        if (w->changed || !present)
+            return false;
+    }
+    return true;
+}
+
+void LiveScreen::dropWatches() const {
+    if (m_watches.empty())
+        return;
+    m_watches.clear();
+    m_state.flush();
+}
+
+LiveScreen::Request LiveScreen::requestFor(const LiveOutput& output, const QRect& rect,
+                                           bool whole) const {
+    Request r;
+    r.place = output.place();
+    r.origin = originOf(output);
+    // The output's own physical pixels as shown, relative to its top-left corner.
+    r.part = rect.translated(-r.origin) & QRect(0, 0, r.place.pixels.w, r.place.pixels.h);
+    if (r.part.isEmpty())
+        return r;
+    // The region in logical units around the part, on whole physical pixels where the scale
+    // allows it; the pixels it covers, as shown and in the output's buffer. A quarter-turned
+    // output is read whole: wlroots 0.15 turns a region's box the wrong way round on it (a
+    // region near one corner comes back from the opposite one), and a whole output has no box
+    // to turn.
+    r.whole = whole || SwapsAxes(r.place.transform);
+    r.region = r.whole ? IRect{0, 0, 1, 1}
+                       : LogicalRegionCovering(
+                             {r.part.x(), r.part.y(), r.part.width(), r.part.height()}, r.place);
+    r.covered = r.whole ? IRect{0, 0, r.place.pixels.w, r.place.pixels.h}
+                        : PhysicalOfRegion(r.region, r.place);
+    r.inBuffer = ShownRectToBuffer(r.covered, r.place.pixels, r.place.transform);
+    return r;
+}
+
+zwlr_screencopy_frame_v1* LiveScreen::captureFrame(const LiveOutput& output,
+                                                   const Request& r) const {
+    return r.whole ? zwlr_screencopy_manager_v1_capture_output(m_state.screencopy, 0, output.output)
+                   : zwlr_screencopy_manager_v1_capture_output_region(
+                         m_state.screencopy, 0, output.output, r.region.x, r.region.y, r.region.w,
+                         r.region.h);
+}
+
+bool LiveScreen::grabFrom(LiveOutput& output, const QRect& rect, QImage& image, bool whole) const {
+    const Request req = requestFor(output, rect, whole);
+    if (req.part.isEmpty() || req.region.empty() || req.inBuffer.empty())
         return true;
-    // The region in logical units, widened to whole units around the physical part.
-    const int lx = int(std::floor(part.x() / ratio)), ly = int(std::floor(part.y() / ratio));
-    const int lr = std::min(logical.width(), int(std::ceil((part.right() + 1) / ratio)));
-    const int lb = std::min(logical.height(), int(std::ceil((part.bottom() + 1) / ratio)));
-    if (lr <= lx || lb <= ly)
-        return true;
+    const OutputPlace& place = req.place;
+    const QRect& part = req.part;
+    const IRect& inBuffer = req.inBuffer;
+    const QPoint origin = req.origin;
 
     Frame f;
     f.version = m_state.screencopyVersion;
-    zwlr_screencopy_frame_v1* frame = zwlr_screencopy_manager_v1_capture_output_region(
-        m_state.screencopy, 0, output.output, lx, ly, lr - lx, lb - ly);
+    zwlr_screencopy_frame_v1* frame = captureFrame(output, req);
+    ++m_captures;
     zwlr_screencopy_frame_v1_add_listener(frame, &frameListener, &f);
     const auto release = [&](bool result) {
         zwlr_screencopy_frame_v1_destroy(frame);
@@ -135,6 +303,14 @@ bool LiveScreen::grabFrom(LiveOutput& output, const QRect& rect, QImage& image) 
     if (!m_state.waitFor([&] { return f.offersDone || f.failed; }, grabTimeoutMs) || f.failed ||
         !f.offered || !knownFormat(f.format) || f.width == 0 || f.height == 0)
         return release(false);
+    // A compositor that rounds a region otherwise (a logical size rounded down at 1.5 leaves
+    // the last physical column out of every region) gives a frame of another size: the whole
+    // output then, whose buffer holds every pixel.
+    const bool exact = int(f.width) == inBuffer.w && int(f.height) == inBuffer.h;
+    if (!exact && !req.whole) {
+        release(true);
+        return grabFrom(output, rect, image, true);
+    }
     if (!m_buffer || m_buffer->width() != int(f.width) || m_buffer->height() != int(f.height) ||
         m_buffer->stride() != int(f.stride) || m_buffer->format() != f.format) {
         m_buffer.reset();
@@ -149,26 +325,26 @@ bool LiveScreen::grabFrom(LiveOutput& output, const QRect& rect, QImage& image) 
     if (!m_state.waitFor([&] { return f.ready || f.failed; }, grabTimeoutMs) || !f.ready)
         return release(false);
 
-    // The buffer's pixels per logical unit, from what the compositor gave for the region.
-    const qreal bufferRatio = qreal(f.width) / (lr - lx);
-    const int offsetX = int(std::lround(lx * bufferRatio)),
-              offsetY = int(std::lround(ly * bufferRatio));
-    const QPoint dest = part.topLeft() +
-                        QPoint(int(std::lround(origin.x())), int(std::lround(origin.y()))) -
-                        rect.topLeft();
+    // The frame holds the covered pixels in the buffer's orientation (a whole output's frame of
+    // another size than its mode, which no compositor gives, is spread over them in proportion).
+    const QPoint dest = part.topLeft() + origin - rect.topLeft();
     for (int row = 0; row < part.height(); ++row) {
-        const int y = part.y() + row - offsetY;
-        if (y < 0 || y >= int(f.height))
-            continue;
-        const int source = f.yInvert ? int(f.height) - 1 - y : y;
-        const unsigned char* line = m_buffer->data() + std::size_t(source) * f.stride;
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(dest.y() + row));
         for (int col = 0; col < part.width(); ++col) {
-            const int x = part.x() + col - offsetX;
-            if (x < 0 || x >= int(f.width))
+            const IPoint b =
+                ShownToBuffer({part.x() + col, part.y() + row}, place.pixels, place.transform);
+            int x = b.x - inBuffer.x, y = b.y - inBuffer.y;
+            if (!exact) {
+                x = int(std::int64_t(x) * f.width / inBuffer.w);
+                y = int(std::int64_t(y) * f.height / inBuffer.h);
+            }
+            if (x < 0 || y < 0 || x >= int(f.width) || y >= int(f.height))
                 continue;
+            if (f.yInvert)
+                y = int(f.height) - 1 - y;
             std::uint32_t word;
-            std::memcpy(&word, line + std::size_t(x) * 4, 4);
+            std::memcpy(&word, m_buffer->data() + std::size_t(y) * f.stride + std::size_t(x) * 4,
+                        4);
             out[dest.x() + col] = pixelOf(f.format, word);
         }
     }

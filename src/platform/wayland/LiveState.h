@@ -3,6 +3,7 @@
 // its globals (LiveConnection.cpp), the seat's pointer and keyboard (LiveInput.cpp), the overlays
 // (LiveOverlay.cpp) and the screen grabs (LiveScreen.cpp).
 
+#include "core/OutputPixel.h"
 #include "core/PickKey.h"
 #include "platform/wayland/LiveKeys.h"
 #include "platform/wayland/ShmBuffer.h"
@@ -63,9 +64,14 @@ struct LiveOutput {
 
     // The output in the compositor's logical space.
     QRect logicalRect() const;
-    // Physical pixels per logical unit: the mode over the logical size (exact for fractional
-    // scales), else the integer scale.
+    // Physical pixels per logical unit: from the mode against xdg-output's logical size (exact
+    // for fractional scales, whichever way the compositor rounded that size), else the integer
+    // scale.
     qreal pixelRatio() const;
+    // The output's picture as shown, in physical pixels: the mode, turned by the transform.
+    QSize shownSize() const;
+    // Where it lies and how it maps logical points to its pixels and buffer.
+    OutputPlace place() const;
 };
 
 struct LiveState {
@@ -93,6 +99,8 @@ struct LiveState {
     LiveOutput* pointerOutput = nullptr;
     QPointF pointerLogical;
     bool active = false; // a session runs: the overlays exist
+    // The keys pressed while an overlay had the keyboard and not released yet (evdev codes).
+    std::vector<std::uint32_t> heldKeys;
 
     // Told to the capture (they may be called while the capture waits for the compositor).
     std::function<void(PickKey, std::uint32_t code)> keyPressed;

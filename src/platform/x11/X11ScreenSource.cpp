@@ -2,6 +2,8 @@
 
 #include "platform/x11/ZPixmap.h"
 
+#include "core/OutputPixel.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -78,7 +80,14 @@ QPointF X11ScreenSource::pointerPosition() const {
     auto pointer = own(xcb_query_pointer_reply(c, xcb_query_pointer(c, m_display.root), nullptr));
     if (!pointer)
         return {};
-    return QPointF(pointer->root_x, pointer->root_y);
+    // The root window is one output at scale 1 without a transform: the pixel that holds the
+    // pointer is its position, kept on the root window.
+    const QSize desktop = desktopSize();
+    if (desktop.isEmpty())
+        return QPointF(pointer->root_x, pointer->root_y);
+    const IPoint pixel = PixelUnderPointer(pointer->root_x, pointer->root_y,
+                                           {0, 0, 1, {desktop.width(), desktop.height()}});
+    return QPointF(pixel.x, pixel.y);
 }
 
 qreal X11ScreenSource::scale() const {

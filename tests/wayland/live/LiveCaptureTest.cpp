@@ -1,6 +1,7 @@
 // The live capture against the headless sway of scripts/with-sway (640x480, wallpaper 2A7FD4),
 // driven by wl-drive's virtual pointer and French keyboard.
 #include "platform/wayland/LiveCapture.h"
+#include "platform/wayland/LiveScreen.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -238,6 +239,45 @@ TEST_F(LiveCaptureTest, Scale2GrabsThePhysicalPixelUnderThePointer) {
                 wrong += image.pixel(x, y) != encoded(rect.x() + x, rect.y() + y);
         EXPECT_EQ(wrong, 0) << "around (" << logical.x() << ", " << logical.y() << ")";
     }
+}
+
+// A still pointer over a still screen reads nothing at the ticks; the screen changing under it
+// is seen within a few ticks all the same.
+TEST_F(LiveCaptureTest, StillPointerReadsOnlyWhenTheScreenChanges) {
+    ScreenSource* screen = startAt({300, 200});
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(processUntil([&] { return screen->ready(); }));
+    auto* live = dynamic_cast<tintaro::wayland::LiveScreen*>(screen);
+    ASSERT_NE(live, nullptr);
+    const QRect zone(293, 194, 15, 13);
+    // One tick of the session: a grab, then the events of 100 ms.
+    const auto tick = [&] {
+        const QImage image = screen->grab(zone);
+        processUntil([] { return false; }, 100);
+        return image;
+    };
+    ASSERT_TRUE(processUntil([&] {
+        const QImage image = tick();
+        return !image.isNull() && image.pixel(7, 6) == wallpaper;
+    }));
+    for (int i = 0; i < 3; ++i)
+        tick(); // the zone is watched from its second read on
+    const std::uint64_t before = live->capturesRead();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(tick().pixel(7, 6), wallpaper);
+    EXPECT_EQ(live->capturesRead(), before) << "a still pointer over a still screen read it";
+
+    QProcess::execute(QStringLiteral("swaymsg"), {"output", "*", "bg", "#C03010", "solid_color"});
+    int ticks = 0;
+    QImage image;
+    do {
+        image = tick();
+        ++ticks;
+    } while ((image.isNull() || image.pixel(7, 6) != 0xFFC03010) && ticks < 20);
+    EXPECT_EQ(image.pixel(7, 6), 0xFFC03010u);
+    // Sooner than the five seconds after which a still picture is read anew anyway.
+    EXPECT_LE(ticks, 5);
+    QProcess::execute(QStringLiteral("swaymsg"), {"output", "*", "bg", "#2A7FD4", "solid_color"});
 }
 
 TEST_F(LiveCaptureTest, CompositorGoneEndsTheSession) {

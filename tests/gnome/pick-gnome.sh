@@ -3,7 +3,8 @@
 # (scripts/with-gnome-shell --wallpaper COORDS): `tintaro --pick` takes the portal's screenshot
 # and shows it frozen; Return prints and keeps the pixel under the pointer, which the shell's
 # own screenshot (and the coordinate wallpaper) say; ² stores it in the palette and the session
-# goes on; Escape gives back the colour it started from. Run with --files, it checks instead that
+# goes on; Escape gives back the colour it started from; at scale 2 as at scale 1, the points
+# being the monitor's physical pixels (odd ones too). Run with --files, it checks instead that
 # no screenshot file is left in the home folder after the sessions.
 # Usage: pick-gnome.sh TINTARO WL-DRIVE SCALE [--files]
 set -euo pipefail
@@ -25,13 +26,15 @@ shell_eval() { # JS: its result, unquoted
   gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
     --method org.gnome.Shell.Eval "$1" | sed -E "s/^\(true, '\"?([^\"]*)\"?'\)$/\1/"
 }
-# The colour of logical pixel (X, Y) as the shell shows it: its own screenshot of that pixel
-# (the physical pixel at its top-left corner).
+# The colour of pixel (X, Y) of the shell's stage (physical pixels: mutter lays monitors out in
+# physical pixels unless told otherwise) as the shell shows it: its own screenshot of the
+# logical pixel that holds it, which comes as SCALE x SCALE physical pixels.
 shell_pixel() { # X Y
   local shot="$work/truth-$1-$2.png"
   gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell/Screenshot \
-    --method org.gnome.Shell.Screenshot.ScreenshotArea "$1" "$2" 1 1 false "$shot" >/dev/null
-  png_pixel "$shot" 0 0
+    --method org.gnome.Shell.Screenshot.ScreenshotArea $(($1 / scale)) $(($2 / scale)) 1 1 false \
+    "$shot" >/dev/null
+  png_pixel "$shot" $(($1 % scale)) $(($2 % scale))
 }
 # The windows of the program: "x y width height" each, a line per window.
 program_windows() {
@@ -68,12 +71,12 @@ outside_main() { # X Y: fails when the point lies on the main window (the test's
     fail "the point ($1, $2) lies on the program's window ($main_rect)"
   fi
 }
-# The expected colour at logical (X, Y): the shell's own pixel, which must be the wallpaper's.
+# The expected colour at (X, Y): the shell's own pixel, which must be the wallpaper's.
 truth() { # X Y
   local shown
   shown=$(shell_pixel "$1" "$2")
-  [ "$shown" = "$(coord $(($1 * scale)) $(($2 * scale)))" ] ||
-    fail "the shell shows $shown at ($1, $2), not the wallpaper's $(coord $(($1 * scale)) $(($2 * scale)))"
+  [ "$shown" = "$(coord "$1" "$2")" ] ||
+    fail "the shell shows $shown at ($1, $2), not the wallpaper's $(coord "$1" "$2")"
   echo "$shown"
 }
 

@@ -44,6 +44,15 @@ program_windows() {
 }
 read -r screen_w screen_h <<<"$(shell_eval 'global.display.get_monitor_geometry(0).width + " " + global.display.get_monitor_geometry(0).height')"
 
+# The pointer brought to (X, Y) in steps from three pixels left (or right) of it, then the
+# given actions: the last steps reach the frozen window even where it shows a little late.
+approach() { # X Y ACTIONS...
+  local x=$1 y=$2 d=-1
+  shift 2
+  ((x >= 3)) || d=1
+  input pointer $((x + 3 * d)) $y sleep 250 pointer $((x + 2 * d)) $y sleep 250 \
+    pointer $((x + d)) $y sleep 250 pointer $x $y sleep 350 "$@"
+}
 start_pick() { # OPTIONS...
   program_args=(--pick "$@")
   launch_program "[Colors]
@@ -92,7 +101,7 @@ if [ "$mode" = pixels ]; then
     start_pick --format hex
     wait_frozen
     outside_main $px $py
-    input pointer $px $py sleep 350 key 28 sleep 300
+    approach $px $py key 28 sleep 300
     ended 0
     [ "$(cat "$run/stdout")" = "$(hex_text "$want")" ] ||
       fail "Return at ($P) printed '$(cat "$run/stdout")', not '$(hex_text "$want")'"
@@ -106,7 +115,7 @@ if [ "$mode" = pixels ]; then
   wa=$(truth $ax $ay) wb=$(truth $bx $by)
   start_pick
   wait_frozen
-  input pointer $ax $ay sleep 350 key 41 sleep 300 pointer $bx $by sleep 350 key 41 sleep 300 key 1 sleep 300
+  approach $ax $ay key 41 sleep 300 pointer $((bx - 1)) $by sleep 200 pointer $bx $by sleep 350 key 41 sleep 300 key 1 sleep 300
   ended 1
   [ ! -s "$run/stdout" ] || fail "Escape printed '$(cat "$run/stdout")'"
   [ "$(setting Main)" = ABCDEF ] || fail "Escape after ²: the settings hold $(setting Main), not ABCDEF"
@@ -119,7 +128,7 @@ else
   for key in 28 1; do
     start_pick
     wait_frozen
-    input pointer $px $py sleep 350 key $key sleep 300
+    approach $px $py key $key sleep 300
     ended $([ $key = 28 ] && echo 0 || echo 1)
   done
   after=$(screenshot_files)

@@ -19,8 +19,6 @@ source "$here/../wayland/program-lib.sh"
 source "$here/../gnome/desktop-lib.sh"
 [ -n "${WAYLAND_DISPLAY:-}" ] && [ -n "${KWIN_REGISTER:-}" ] || fail "run under scripts/with-kwin"
 
-$KWIN_REGISTER "$kdrive" X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input
-$KWIN_REGISTER "$kshot" X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2
 input() { # kwin-drive ACTIONS..., each "sleep MS" times PACE
   local args=() prev=
   for arg in "$@"; do
@@ -60,8 +58,6 @@ JS
   done
   sed -n "s/^js: $mark: //p" "$TINTARO_KWIN_WORK/kwin.log" | tr ';' '\n'
 }
-read -r screen_w screen_h <<<"$(png_size=$("$kshot" workspace "$work/ws.png" && file "$work/ws.png");
-  echo "$png_size" | sed -E 's/.* ([0-9]+) x ([0-9]+),.*/\1 \2/')"
 
 # The program in one folder for the whole run, so that one desktop file names it.
 run="$work/program"
@@ -72,8 +68,27 @@ if [ "$register" = --desktop-file ]; then
   mkdir -p "$HOME/.local/share/applications"
   sed -E "s|^Exec=[^ ]*|Exec=$run/tintaro|" "$desktop_file" \
     >"$HOME/.local/share/applications/org.tintaro.Tintaro.desktop"
-  kbuildsycoca5 --noincremental >/dev/null 2>&1 || true
 fi
+# Every desktop file written before KWin reads them (it rereads its menu database at most every
+# second or so): once it trusts kwin-shot, it has read the program's too.
+$KWIN_REGISTER "$kdrive" X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input
+$KWIN_REGISTER "$kshot" X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2
+for _ in $(seq 50); do
+  "$kshot" area 0 0 1 1 "$work/trusted.png" 2>/dev/null && break
+  sleep 0.2
+done
+[ -s "$work/trusted.png" ] || fail "KWin does not answer kwin-shot, whose desktop file names its screenshot interface"
+"$kshot" workspace "$work/workspace.png"
+read -r screen_w screen_h <<<"$(file "$work/workspace.png" | sed -E 's/.* ([0-9]+) x ([0-9]+),.*/\1 \2/')"
+# The pointer brought to (X, Y) in steps from three pixels left (or right) of it, then the
+# given actions: the last steps reach the frozen window even where it shows a little late.
+approach() { # X Y ACTIONS...
+  local x=$1 y=$2 d=-1
+  shift 2
+  ((x >= 3)) || d=1
+  input pointer $((x + 3 * d)) $y sleep 250 pointer $((x + 2 * d)) $y sleep 250 \
+    pointer $((x + d)) $y sleep 250 pointer $x $y sleep 350 "$@"
+}
 start_pick() { # OPTIONS...
   printf '[Colors]\nMain=ABCDEF\n' >"$ini"
   env -u QT_QPA_PLATFORM "$run/tintaro" --pick "$@" >"$run/stdout" 2>"$run/stderr" &
@@ -120,7 +135,7 @@ pixels)
     start_pick --format hex
     wait_frozen
     outside_main $px $py
-    input pointer $((px > 0 ? px - 1 : 1)) $py sleep 250 pointer $px $py sleep 350 key 28 sleep 300
+    approach $px $py key 28 sleep 300
     keep Return $px $py
   done
   read -r ax ay <<<"${points[0]}"
@@ -129,7 +144,7 @@ pixels)
   input pointer 20 $((screen_h / 2)) sleep 100 # the portal draws the cursor into its screenshot
   start_pick
   wait_frozen
-  input pointer $((ax - 1)) $ay sleep 250 pointer $ax $ay sleep 350 key 41 sleep 300 pointer $bx $by sleep 350 key 41 sleep 300 key 1 sleep 300
+  approach $ax $ay key 41 sleep 300 pointer $((bx - 1)) $by sleep 200 pointer $bx $by sleep 350 key 41 sleep 300 key 1 sleep 300
   ended 1
   [ ! -s "$run/stdout" ] || fail "Escape printed '$(cat "$run/stdout")'"
   [ "$(setting Main)" = ABCDEF ] || fail "Escape after ²: the settings hold $(setting Main), not ABCDEF"
@@ -161,7 +176,7 @@ files)
   for key in 28 1; do
     start_pick
     wait_frozen
-    input pointer $((px - 1)) $py sleep 250 pointer $px $py sleep 350 key $key sleep 300
+    approach $px $py key $key sleep 300
     ended $([ $key = 28 ] && echo 0 || echo 1)
   done
   after=$(screenshot_files)
@@ -170,4 +185,8 @@ files)
   ;;
 *) fail "unknown case $case" ;;
 esac
+# Where KWin trusts the program, the portal is never asked (it would leave its file).
+if [ "$register" = --desktop-file ] && [ "$(screenshot_files)" != "$before" ]; then
+  fail "the portal took the screenshot although KWin trusts the program"
+fi
 echo "pick-kde $case: ok"

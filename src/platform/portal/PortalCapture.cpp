@@ -1,6 +1,7 @@
 #include "platform/portal/PortalCapture.h"
 
 #include "platform/portal/FrozenWindow.h"
+#include "platform/kwin/KWinScreenshot.h"
 #include "platform/portal/PortalRequest.h"
 
 #include <QDBusArgument>
@@ -59,6 +60,7 @@ QImage PictureOf(const QVariantMap& results) {
 PortalCapture::PortalCapture(QObject* parent) : KeyCapture(parent) {}
 
 PortalCapture::~PortalCapture() {
+    dropKWin();
     dropRequest();
     closeWindows(true);
 }
@@ -109,6 +111,27 @@ bool PortalCapture::start() {
     m_unavailable = false;
     setErrorString({});
     m_mode = Mode::Shooting;
+    // KWin's own screenshot first, without the cursor the portal's would hold; where KWin is
+    // absent or does not trust this program, the portal's.
+    m_kwin = new kwin::KWinScreenshot(bus, this);
+    connect(m_kwin, &kwin::KWinScreenshot::captured, this, [this](const QImage& picture) {
+        dropKWin();
+        if (!freeze(picture))
+            askPortal();
+    });
+    connect(m_kwin, &kwin::KWinScreenshot::failed, this, [this] {
+        dropKWin();
+        askPortal();
+    });
+    if (!m_kwin->captureWorkspace(std::min(m_screenshotLimit, kwin::KWinScreenshot::Limit))) {
+        dropKWin();
+        askPortal();
+    }
+    return true;
+}
+
+void PortalCapture::askPortal() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
     m_request = new PortalRequest(bus, this);
     connect(m_request, &PortalRequest::answered, this, &PortalCapture::screenshotAnswered);
     // No such interface or method (a portal without a screenshot backend): the one-shot picker.
@@ -116,7 +139,15 @@ bool PortalCapture::start() {
     connect(m_request, &PortalRequest::timedOut, this, [this] { fail(noAnswerMessage()); });
     m_request->call(QStringLiteral("Screenshot"), {{QStringLiteral("interactive"), false}},
                     m_screenshotLimit);
-    return true;
+}
+
+void PortalCapture::dropKWin() {
+    if (!m_kwin)
+        return;
+    m_kwin->cancel();
+    m_kwin->disconnect(this);
+    m_kwin->deleteLater();
+    m_kwin = nullptr;
 }
 
 void PortalCapture::screenshotAnswered(uint response, const QVariantMap& results) {
@@ -215,6 +246,7 @@ void PortalCapture::closeWindows(bool now) {
 }
 
 void PortalCapture::stop() {
+    dropKWin();
     dropRequest();
     closeWindows(false);
     m_desktop.clear();

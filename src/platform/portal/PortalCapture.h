@@ -13,6 +13,10 @@
 #include <memory>
 #include <vector>
 
+namespace tintaro::kwin {
+class KWinScreenshot;
+}
+
 namespace tintaro::portal {
 
 class FrozenWindow;
@@ -55,6 +59,8 @@ public:
 private:
     enum class Mode { Idle, Shooting, Frozen, Picking };
 
+    void askPortal();
+    void dropKWin();
     void screenshotAnswered(uint response, const QVariantMap& results);
     void pickAnswered(uint response, const QVariantMap& results);
     void startPick();
@@ -70,6 +76,7 @@ private:
     int m_screenshotLimit = ScreenshotLimit;
     int m_pickLimit = PickLimit;
     PortalRequest* m_request = nullptr;
+    kwin::KWinScreenshot* m_kwin = nullptr;
     FrozenDesktop m_desktop;
     std::vector<std::unique_ptr<FrozenWindow>> m_windows;
 };

@@ -37,10 +37,11 @@ truth() { # X Y
 }
 # The program's windows, "x y width height" each, a line per window, from a KWin script whose
 # output lands in KWin's log.
-script_runs=0
+# (called in subshells: each call's mark is made of the clock, not of a counter)
 program_windows() {
-  script_runs=$((script_runs + 1))
-  local js="$work/windows-$script_runs.js" mark="tintaro-windows-$script_runs"
+  local run_id
+  run_id=$(date +%s%N)
+  local js="$work/windows-$run_id.js" mark="tintaro-windows-$run_id"
   cat >"$js" <<JS
 print("$mark: " + workspace.clientList().filter(c => c.resourceClass == "org.tintaro.Tintaro")
   .map(c => [c.frameGeometry.x, c.frameGeometry.y, c.frameGeometry.width, c.frameGeometry.height].join(" "))

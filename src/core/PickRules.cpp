@@ -89,6 +89,15 @@ PickTickResult PickTick(PickState& s, TAlphaColor mainColor, const std::string& 
     return r;
 }
 
+PickTickResult KeepDesktopColour(PickState& s, TAlphaColor mainColor, const std::string& message) {
+    if (!s.running)
+        return {};
+    s.overArea = false;
+    s.key = PickKey::Return;
+    s.keyShared = false;
+    return PickTick(s, mainColor, message);
+}
+
 PickSampleResult PickSample(const PickState& s, TAlphaColor sampled, TAlphaColor mainColor) {
     PickSampleResult r;
     r.setMainColor = sampled != mainColor;

@@ -41,6 +41,10 @@ struct PickTickResult {
 // Escape ends the session at once; over the colour area other keys wait; otherwise the waiting
 // key acts once and no capture happens; with no key, the tick captures.
 PickTickResult PickTick(PickState& s, TAlphaColor mainColor, const std::string& message);
+// The desktop's own picker gave a colour, already made the main colour: the session ends at once
+// keeping it, as Return would at a tick, wherever the pointer is (the desktop's picker had it, so
+// the colour area cannot hold it back). Any key that waited is dropped.
+PickTickResult KeepDesktopColour(PickState& s, TAlphaColor mainColor, const std::string& message);
 
 // What a tick's sample asks of the window.
 struct PickSampleResult {

@@ -118,9 +118,9 @@ void PickController::measure(ScreenSource& screen) {
 void PickController::pickedByDesktop(TAlphaColor colour) {
     if (!m_state.running)
         return;
-    // Kept as Return keeps the sampled colour: the rules end the session at the next tick.
+    // Kept as Return keeps the sampled colour, at once, even with the pointer over the area.
     m_host.applyMainColor(colour);
-    takeKey(PickKey::Return);
+    apply(KeepDesktopColour(m_state, m_host.currentMainColor(), m_host.messageText()));
 }
 
 void PickController::failedOutside(const QString& message) {
@@ -133,7 +133,10 @@ void PickController::failedOutside(const QString& message) {
 }
 
 void PickController::tick() {
-    const PickTickResult r = PickTick(m_state, m_host.currentMainColor(), m_host.messageText());
+    apply(PickTick(m_state, m_host.currentMainColor(), m_host.messageText()));
+}
+
+void PickController::apply(const PickTickResult& r) {
     if (r.stop)
         stop();
     if (r.restore)

@@ -2,6 +2,7 @@
 // A pick session: its 100 ms timer, its state, the screen it reads and the keys it takes. The
 // rules are the core's (core/PickRules.h); what shows is the host's.
 
+#include "core/PickRules.h"
 #include "core/TintaroState.h"
 #include "platform/KeyCapture.h"
 #include "platform/ScreenSource.h"
@@ -55,6 +56,8 @@ signals:
 
 private:
     void stop();
+    // Does what a tick's rules asked, in order.
+    void apply(const PickTickResult& r);
     void capture();
     // The source the session reads: the capture's own, else the platform's.
     ScreenSource* source();

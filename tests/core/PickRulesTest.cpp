@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 using namespace tintaro;
@@ -179,4 +180,41 @@ TEST(PickRules, ThePointerOutsideASessionChangesNothing) {
     PrepareStart(r);
     BeginSession(r, Main);
     EXPECT_TRUE(PickTick(r, Main, "").capture);
+}
+
+// The desktop's own picker answered: the session ends at once keeping its colour, wherever the
+// pointer is and whatever key waited; the message line is left as Return leaves it.
+TEST(PickRules, TheDesktopsColourEndsTheSessionAtOnce) {
+    struct Case {
+        bool over, shownNotice;
+        PickKey waiting;
+    };
+    const Case cases[] = {
+        {false, false, PickKey::None},       {true, false, PickKey::None},
+        {true, false, PickKey::Tab},         {true, true, PickKey::Space},
+        {false, true, PickKey::TwoSuperior},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.over << c.shownNotice << unsigned(c.waiting));
+        PickState s = Running();
+        s.showShared = c.shownNotice;
+        if (c.over)
+            PointerEnters(s);
+        TakeKey(s, c.waiting, false);
+        const PickTickResult r = KeepDesktopColour(s, Main, c.shownNotice ? Notice : "");
+        EXPECT_TRUE(r.stop);
+        EXPECT_FALSE(r.restore);
+        EXPECT_FALSE(r.addToPalette);
+        EXPECT_FALSE(r.capture);
+        EXPECT_EQ(r.message, std::nullopt);
+        EXPECT_FALSE(s.running);
+        EXPECT_FALSE(s.overArea);
+        EXPECT_FALSE(s.showShared);
+        EXPECT_EQ(s.saveMainColor, Save);
+        EXPECT_EQ(s.key, PickKey::None);
+    }
+    // After the end it asks nothing.
+    PickState s = Running();
+    EndSession(s);
+    EXPECT_FALSE(KeepDesktopColour(s, Main, "").stop);
 }

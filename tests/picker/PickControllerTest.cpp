@@ -304,3 +304,21 @@ TEST_F(PickControllerTest, TheEndSaysWhetherTheColourWasKept) {
         EXPECT_EQ(m_pick.running(), c.ends.empty());
     }
 }
+
+// The desktop's picker answers while the pointer rests on the colour area (where it was when the
+// user clicked the button): the session ends there and then, keeping the desktop's colour.
+TEST_F(PickControllerTest, TheDesktopsColourEndsTheSessionOverTheArea) {
+    std::vector<bool> ends;
+    QObject::connect(&m_pick, &PickController::ended, [&](bool kept) { ends.push_back(kept); });
+    StartAndSample();
+    m_pick.pointerEntered();
+    ASSERT_TRUE(m_state.overArea);
+    m_keys->answerColour(0xFFABCDEF);
+    EXPECT_FALSE(m_pick.running());
+    EXPECT_FALSE(m_pick.timer()->isActive());
+    EXPECT_FALSE(m_keys->isActive());
+    EXPECT_EQ(m_host.main, 0xFFABCDEFu);
+    EXPECT_EQ(ends, std::vector<bool>{true});
+    EXPECT_EQ(m_host.calls,
+              (std::vector<std::string>{"solid", "main " + Hex(Before), "main FFABCDEF", "ended"}));
+}

@@ -4,7 +4,9 @@
 #include "platform/portal/PortalCapture.h"
 #include "FakePortal.h"
 #include "platform/portal/FrozenWindow.h"
+#include "platform/portal/ScreenshotSource.h"
 
+#include <QEnterEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -15,8 +17,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tintaro;
 using tintaro::portal::FrozenWindow;
@@ -131,20 +141,29 @@ TEST_F(PortalCaptureTest, FrozenPointerIsThePixelUnderItAtTheScreensScale) {
         (QPointF(w->screen()->geometry().topLeft() - w->screen()->virtualGeometry().topLeft()) *
          dpr)
             .toPoint();
-    const QPoint places[] = {{0, 0}, {1, 1}, {37, 91}, {w->width() - 1, w->height() - 1}};
-    for (const QPoint& p : places) {
+    // Points with fractions (a Wayland pointer has them): the pixel that holds the point.
+    const QPointF places[] = {{0, 0},       {1, 1},      {37, 91},
+                              {37.6, 91.9}, {2.49, 0.5}, {w->width() - 0.01, w->height() - 0.01}};
+    for (const QPointF& p : places) {
         SCOPED_TRACE(testing::Message() << p.x() << "," << p.y() << " at " << dpr);
         // Sent directly: Qt Test takes (0, 0) for the window's centre.
-        QMouseEvent move(QEvent::MouseMove, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
         QCoreApplication::sendEvent(w, &move);
-        ASSERT_EQ(m_capture.screen()->pointerPosition(), QPointF(p) * dpr + corner);
+        const QPoint physical =
+            QPoint(int(std::floor(p.x() * dpr)), int(std::floor(p.y() * dpr))) + corner;
+        ASSERT_EQ(m_capture.screen()->pointerPosition(), QPointF(physical));
         EXPECT_EQ(m_capture.screen()->scale(), dpr);
-        const QPoint physical = (QPointF(p) * dpr).toPoint() + corner;
         const QImage pixel = m_capture.screen()->grab(QRect(physical, QSize(1, 1)));
         ASSERT_FALSE(pixel.isNull());
         EXPECT_EQ(pixel.pixel(0, 0), At(physical.x(), physical.y()));
     }
+    // The window appears under a pointer that does not move: its enter gives the place.
+    QEnterEvent enter(QPointF(12.5, 7.5), w->mapToGlobal(QPointF(12.5, 7.5)),
+                      w->mapToGlobal(QPointF(12.5, 7.5)));
+    QCoreApplication::sendEvent(w, &enter);
+    EXPECT_EQ(m_capture.screen()->pointerPosition(),
+              QPointF(QPoint(int(12.5 * dpr), int(7.5 * dpr)) + corner));
 }
 
 TEST_F(PortalCaptureTest, FrozenWindowTakesTheSixKeysAndNoOther) {
@@ -248,6 +267,10 @@ TEST_P(OneShotTest, SaysWhatIsMissingThenEndsAsThePortalAnswers) {
 
 const std::string Notice = "notice " + PortalCapture::oneShotNotice().toStdString();
 const std::string Failed = "failed " + PortalCapture::failedMessage().toStdString();
+const std::string Unreadable =
+    "notice " + tintaro::portal::ScreenshotSource::unreadableNotice().toStdString();
+const std::string WrongSize =
+    "notice " + tintaro::portal::ScreenshotSource::wrongSizeNotice().toStdString();
 
 INSTANTIATE_TEST_SUITE_P(
     Portal, OneShotTest,
@@ -255,9 +278,15 @@ INSTANTIATE_TEST_SUITE_P(
         OneShotCase{"refuse", "color:1,0.5,0", {Notice, "picked FFFF8000"}},
         OneShotCase{"cancel", "color:0.2,0.4,0.6", {Notice, "picked FF336699"}},
         OneShotCase{"missing", "color:0,0,1", {Notice, "picked FF0000FF"}},
-        OneShotCase{"png-unreadable", "color:1,1,1", {Notice, "picked FFFFFFFF"}},
+        OneShotCase{"png-unreadable", "color:1,1,1", {Unreadable, "picked FFFFFFFF"}},
         OneShotCase{"refuse", "refuse", {Notice, Failed}},
         OneShotCase{"refuse", "empty", {Notice, Failed}},
+        // A colour the desktop never showed: out of 0 .. 1, or not a number.
+        OneShotCase{"refuse", "color:1.5,-0.5,2", {Notice, Failed}},
+        OneShotCase{"refuse", "color:1,1,1.0000001", {Notice, Failed}},
+        OneShotCase{"refuse", "color:nan,0,0", {Notice, Failed}},
+        OneShotCase{"refuse", "color:0,inf,0", {Notice, Failed}},
+        OneShotCase{"refuse", "color:0,0,-inf", {Notice, Failed}},
         OneShotCase{"refuse", "missing", {Notice, Failed}},
         OneShotCase{"refuse",
                     "cancel",
@@ -315,6 +344,115 @@ TEST_F(PortalCaptureTest, LatePickedColourAfterStopDoesNothing) {
     m_capture.stop();
     QTest::qWait(700);
     EXPECT_EQ(events, std::vector<std::string>{Notice});
+}
+
+// What a screenshot's answer may name that is no screenshot of this desktop: nothing waits on
+// it, nothing but the portal's own file is removed, and the desktop's picker gives the colour.
+TEST_F(PortalCaptureTest, HostileScreenshotAnswersFallBackOnThePickerAndTouchNothingElse) {
+    const QString fifo = m_dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const auto writePng = [this](const char* name, QSize size) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(0xFF336699);
+        const QString path = m_dir.filePath(QString::fromUtf8(name));
+        EXPECT_TRUE(image.save(path));
+        return path;
+    };
+    const QSize desktop = tintaro::test::DesktopPixels();
+    const QString tiny = writePng("tiny.png", {1, 1});
+    const QString flat = writePng("flat.png", {desktop.width(), desktop.height() / 2});
+    const QString link = m_dir.filePath(QStringLiteral("link.png"));
+    ASSERT_TRUE(QFile::link(m_png, link));
+
+    // The program's standard input is a pipe holding a line that is its caller's.
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const int savedStdin = ::dup(0);
+    ASSERT_EQ(::dup2(pipeEnds[0], 0), 0);
+    ASSERT_EQ(::write(pipeEnds[1], "keep\n", 5), 5);
+
+    struct Case {
+        QString uri;
+        std::string notice;
+        QStringList kept; // files that must still be there
+    };
+    const Case cases[] = {
+        {QStringLiteral("file://") + fifo, Unreadable, {fifo}},
+        {QStringLiteral("file:///proc/self/fd/0"), Unreadable, {}},
+        {QStringLiteral("file:///dev/zero"), Unreadable, {}},
+        {QStringLiteral("file://") + m_dir.path(), Unreadable, {m_dir.path()}},
+        {QStringLiteral("file://") + m_dir.filePath(QStringLiteral("none.png")), Unreadable, {}},
+        {QStringLiteral("https://example.org/shot.png"), Unreadable, {}},
+        // A picture, read, but not one of this desktop: refused, and removed as read.
+        {QStringLiteral("file://") + tiny, WrongSize, {}},
+        {QStringLiteral("file://") + flat, WrongSize, {}},
+        // Read through a link: the link and what it names stay.
+        {QStringLiteral("file://") + link, std::string(), {link, m_png}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.uri.toStdString());
+        events.clear();
+        FakePortal fake({QStringLiteral("--screenshot"), QStringLiteral("uri:") + c.uri,
+                         QStringLiteral("--pick"), QStringLiteral("color:0.2,0.4,0.6")});
+        ASSERT_TRUE(fake.ready());
+        ASSERT_TRUE(m_capture.start());
+        if (c.notice.empty()) {
+            // A picture of the desktop after all: frozen.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return m_capture.frozenWindowCount() > 0; }, 5000));
+            m_capture.stop();
+        } else {
+            // Well before the screenshot's limit: nothing waited on the file.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return events.size() >= 2; }, 2500));
+            EXPECT_EQ(events, (std::vector<std::string>{c.notice, "picked FF336699"}));
+        }
+        EXPECT_FALSE(m_capture.isActive());
+        for (const QString& path : c.kept)
+            EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(tiny));
+    EXPECT_FALSE(QFileInfo::exists(flat));
+
+    // Nothing of the standard input was read, and no FIFO was left open.
+    char line[8] = {};
+    EXPECT_EQ(::read(0, line, sizeof line), 5);
+    EXPECT_STREQ(line, "keep\n");
+    EXPECT_EQ(::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK), -1);
+    ::dup2(savedStdin, 0);
+    ::close(savedStdin);
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+}
+
+// The portal's file is read, then removed; the session's picture is in memory.
+TEST_F(PortalCaptureTest, ThePortalsFileIsRemovedOnceRead) {
+    FakePortal fake({QStringLiteral("--screenshot"), shotOption()});
+    for (int session = 1; session <= 2; ++session) {
+        freeze(fake);
+        const QString file = m_dir.filePath(QStringLiteral("shot-%1.png").arg(session));
+        EXPECT_TRUE(fake.lines().contains(QStringLiteral("file ") + file));
+        EXPECT_FALSE(QFileInfo::exists(file));
+        EXPECT_EQ(m_capture.screen()->grab(QRect(3, 4, 1, 1)).pixel(0, 0), At(3, 4));
+        m_capture.stop();
+    }
+    EXPECT_TRUE(QFileInfo::exists(m_png)); // the portal's own original
+}
+
+// Another program on the bus answers the request first, naming a file of the user's: the
+// answer is not the portal's, so that file is neither shown nor removed.
+TEST_F(PortalCaptureTest, OnlyThePortalItselfAnswers) {
+    const QString victim = m_dir.filePath(QStringLiteral("victim.png"));
+    ASSERT_TRUE(QFile::copy(m_png, victim));
+    FakePortal fake({QStringLiteral("--screenshot"), shotOption(), QStringLiteral("--delay"),
+                     QStringLiteral("300"), QStringLiteral("--impostor"), victim});
+    ASSERT_TRUE(fake.ready());
+    ASSERT_TRUE(m_capture.start());
+    ASSERT_TRUE(fake.waitForLine(QStringLiteral("impostor answered")));
+    QTest::qWait(100);
+    EXPECT_FALSE(m_capture.screen()->ready());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_capture.screen()->ready(); }, 5000));
+    EXPECT_TRUE(QFileInfo::exists(victim));
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("shot-1.png"))));
+    EXPECT_TRUE(events.empty());
 }
 
 } // namespace

@@ -5,14 +5,24 @@ It owns org.freedesktop.portal.Desktop and answers the Screenshot interface's tw
 told on the command line, then prints "ready". Each call prints "call <Method>", each Close of
 a request "closed", so the test can follow what the program asked.
 
-  --screenshot png:PATH | refuse | cancel | silent | missing
+  --screenshot png:PATH | uri:URI | refuse | cancel | silent | missing
+               png: each call copies PATH to a new file beside it, as a portal writes each
+               screenshot anew, prints "file <copy>" and answers with the copy; uri: answers
+               with URI as it is
   --pick       color:R,G,B | refuse | cancel | empty | silent | missing
   --delay MS   wait this long before each answer (default 0)
+  --impostor PATH
+               another connection to the bus answers each Screenshot first, at once, naming
+               PATH, as any program on the bus could try
 """
 import argparse
+import os
+import shutil
 import sys
 
 import dbus
+import dbus.bus
+import dbus.lowlevel
 import dbus.service
 from dbus.mainloop.glib import DBusGMainLoop
 from gi.repository import GLib
@@ -48,6 +58,7 @@ class Portal(dbus.service.Object):
         super().__init__(bus, OBJECT_PATH)
         self.bus = bus
         self.args = args
+        self.shots = 0
 
     def request(self, sender, options, answer):
         token = str(options.get("handle_token", "t"))
@@ -61,6 +72,20 @@ class Portal(dbus.service.Object):
             return False
 
         GLib.timeout_add(self.args.delay, respond)
+        if self.args.impostor and answer is not None:
+            def impostor():
+                other = dbus.bus.BusConnection(os.environ["DBUS_SESSION_BUS_ADDRESS"])
+                message = dbus.lowlevel.SignalMessage(path, REQUEST, "Response")
+                message.append(dbus.UInt32(0),
+                               dbus.Dictionary({"uri": "file://" + self.args.impostor},
+                                               signature="sv"),
+                               signature="ua{sv}")
+                other.send_message(message)
+                other.flush()
+                other.close()
+                say("impostor answered")
+                return False
+            GLib.idle_add(impostor)
         return dbus.ObjectPath(path)
 
     @dbus.service.method(SCREENSHOT, in_signature="sa{sv}", out_signature="o",
@@ -73,8 +98,14 @@ class Portal(dbus.service.Object):
                 "No such method Screenshot", name="org.freedesktop.DBus.Error.UnknownMethod")
         answer = None
         if mode.startswith("png:"):
-            uri = "file://" + mode[4:]
-            answer = (dbus.UInt32(0), dbus.Dictionary({"uri": uri}, signature="sv"))
+            self.shots += 1
+            root, ext = os.path.splitext(mode[4:])
+            copy = "%s-%d%s" % (root, self.shots, ext)
+            shutil.copyfile(mode[4:], copy)
+            say("file " + copy)
+            answer = (dbus.UInt32(0), dbus.Dictionary({"uri": "file://" + copy}, signature="sv"))
+        elif mode.startswith("uri:"):
+            answer = (dbus.UInt32(0), dbus.Dictionary({"uri": mode[4:]}, signature="sv"))
         elif mode in ("refuse", "cancel"):
             answer = (dbus.UInt32(2 if mode == "refuse" else 1),
                       dbus.Dictionary({}, signature="sv"))
@@ -107,6 +138,7 @@ def main():
     parser.add_argument("--screenshot", default="refuse")
     parser.add_argument("--pick", default="refuse")
     parser.add_argument("--delay", type=int, default=0)
+    parser.add_argument("--impostor", default="")
     args = parser.parse_args()
 
     DBusGMainLoop(set_as_default=True)

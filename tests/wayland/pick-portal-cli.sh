@@ -5,7 +5,8 @@
 # private session bus serves a screenshot that is not what the screen shows. Frozen: Return
 # prints the screenshot's colour under the pointer in the form asked for and exits 0; Escape
 # prints nothing and exits 1. Screenshot refused, the desktop's one-shot picker: its colour is
-# printed; cancelled, nothing and status 1.
+# printed; cancelled, nothing and status 1. A screenshot that names the program's standard input
+# or a FIFO is not read.
 # Usage: pick-portal-cli.sh TINTARO WL-DRIVE
 set -euo pipefail
 # A session bus of its own, ended with the script whatever the outcome.
@@ -14,7 +15,9 @@ if [ -z "${TINTARO_PRIVATE_BUS:-}" ]; then
     echo "pick-portal-cli: dbus-run-session is missing (scripts/install-deps test): skipped" >&2
     exit 77
   fi
-  exec env TINTARO_PRIVATE_BUS=1 dbus-run-session -- bash "$0" "$@"
+  # The bus activates nothing: a real portal installed on the machine stays out of it.
+  exec env TINTARO_PRIVATE_BUS=1 dbus-run-session \
+    --config-file="$(cd "$(dirname "$0")/../portal" && pwd)/fake-session.conf" -- bash "$0" "$@"
 fi
 exe=$1 drive=$2
 source "$(dirname "$0")/program-lib.sh"
@@ -121,4 +124,29 @@ ended 1
 portal_called "PickColor" || fail "the one-shot picker was not asked"
 note "one-shot picker cancelled: nothing printed, status 1"
 stop_portal
+# The portal names the program's own standard input (a pipe holding its caller's next line, whose
+# writer stays silent) or a FIFO nobody writes: neither is read, nothing waits, and the desktop's
+# picker gives the colour; the caller's line is still there for the caller.
+mkfifo "$work/fifo" "$work/stdin"
+exec 8<>"$work/stdin"
+for uri in "file:///proc/self/fd/0" "file://$work/fifo"; do
+  start_portal --screenshot "uri:$uri" --pick color:0.2,0.4,0.6
+  printf 'keep\n' >&8
+  run=$(mktemp -d "$work/run.XXXXXX")
+  cp "$exe" "$run/tintaro"
+  ini="$run/tintaro.ini"
+  printf '[Colors]\nMain=ABCDEF\n' >"$ini"
+  env -u QT_QPA_PLATFORM "${program_env[@]}" "$run/tintaro" --pick --format rgb \
+    <&8 >"$run/stdout" 2>"$run/stderr" &
+  pid=$!
+  pids+=("$pid")
+  ended 0
+  [ "$(cat "$run/stdout")" = "51,102,153" ] || fail "screenshot at $uri: printed '$(cat "$run/stdout")', not the picker's 51,102,153"
+  line=""
+  read -r -t 2 line <&8 || true
+  [ "$line" = keep ] || fail "screenshot at $uri: the caller's input was read ('$line' left)"
+  note "screenshot at $uri: not read, the picker's colour printed, the caller's input kept"
+  stop_portal
+done
+exec 8<&-
 echo "pick-portal-cli: ok"

@@ -1,8 +1,11 @@
 #include "platform/portal/FrozenWindow.h"
 
 #include "platform/portal/FrozenDesktop.h"
+#include "platform/portal/ShotGeometry.h"
 
 #include <QCursor>
+#include <QEnterEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -35,8 +38,8 @@ int RoundHalfEven(qreal v) {
 
 } // namespace
 
-FrozenWindow::FrozenWindow(QScreen* screen, FrozenDesktop& desktop, QPoint origin)
-    : m_desktop(desktop), m_origin(origin),
+FrozenWindow::FrozenWindow(QScreen* screen, FrozenDesktop& desktop, const QRect& part, double scale)
+    : m_desktop(desktop), m_part(part), m_scale(scale),
       m_magnifier(MagnifierSize.w, MagnifierSize.h, QImage::Format_RGB32) {
     setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setScreen(screen);
@@ -84,11 +87,22 @@ void FrozenWindow::hideMagnifier() {
 }
 
 void FrozenWindow::showEvent(QShowEvent*) {
-    // The pointer may already be here before it moves: the magnifier shows at once.
-    const QPoint global = QCursor::pos(screen());
-    if (geometry().contains(global))
-        pointerAt(QPointF(global - geometry().topLeft()));
+    // The pointer may already be here before it moves: the magnifier shows at once, where the
+    // window system can tell (a Wayland client learns it only from the pointer's enter).
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        const QPoint global = QCursor::pos(screen());
+        if (geometry().contains(global))
+            pointerAt(QPointF(global - geometry().topLeft()));
+    }
     requestActivate();
+}
+
+bool FrozenWindow::event(QEvent* event) {
+    // The window appears under a still pointer: its enter says where it is, so Return without
+    // a move keeps the pixel under it.
+    if (event->type() == QEvent::Enter)
+        pointerAt(static_cast<QEnterEvent*>(event)->position());
+    return QRasterWindow::event(event);
 }
 
 void FrozenWindow::mouseMoveEvent(QMouseEvent* event) {
@@ -115,9 +129,7 @@ void FrozenWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void FrozenWindow::pointerAt(QPointF local) {
-    const qreal scale = devicePixelRatio();
-    m_desktop.setPointer(
-        QPointF(local.x() * scale + m_origin.x(), local.y() * scale + m_origin.y()), scale);
+    m_desktop.setPointer(QPointF(PixelUnder(local, m_part, m_scale)), m_scale);
     m_pointer = local;
     emit pointerHere(this);
     renderMagnifier();
@@ -162,10 +174,9 @@ QRect FrozenWindow::boxFor(QPointF local) const {
 
 void FrozenWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    const qreal scale = devicePixelRatio();
-    // The screenshot unchanged: one picture pixel per device pixel.
-    const QRectF source(m_origin, QSizeF(width() * scale, height() * scale));
-    painter.drawImage(QRectF(0, 0, width(), height()), m_desktop.picture(), source);
+    // The screen's part of the screenshot over the whole window: one picture pixel per device
+    // pixel when the screenshot's scale is the window's.
+    painter.drawImage(QRectF(0, 0, width(), height()), m_desktop.picture(), QRectF(m_part));
     if (m_box.isEmpty() || !event->rect().intersects(m_box))
         return;
 

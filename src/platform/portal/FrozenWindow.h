@@ -21,8 +21,9 @@ class FrozenWindow final : public QRasterWindow {
     Q_OBJECT
 
 public:
-    // origin: the screen's top-left corner in the screenshot's pixels.
-    FrozenWindow(QScreen* screen, FrozenDesktop& desktop, QPoint origin);
+    // part: the screen's part of the screenshot, in its pixels; scale: the screenshot's pixels
+    // per logical unit.
+    FrozenWindow(QScreen* screen, FrozenDesktop& desktop, const QRect& part, double scale);
 
     // The zone shown: 29 x 25 when true, else 15 x 13.
     void setLargeZone(bool large);
@@ -43,6 +44,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void pointerAt(QPointF local);
@@ -51,7 +53,8 @@ private:
     QRect boxFor(QPointF local) const;
 
     FrozenDesktop& m_desktop;
-    QPoint m_origin;
+    QRect m_part;
+    double m_scale;
     ZoneSize m_zone = SmallZone;
     bool m_fixed = false;      // Space froze the zone where it was
     IPoint m_zonePos;          // the zone's corner, as the session keeps it

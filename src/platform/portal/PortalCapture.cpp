@@ -1,15 +1,15 @@
 #include "platform/portal/PortalCapture.h"
 
 #include "platform/portal/FrozenWindow.h"
-#include "platform/kwin/KWinScreenshot.h"
 #include "platform/portal/PortalRequest.h"
+#include "platform/portal/PortalScreenshot.h"
+#include "platform/portal/ShotGeometry.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QScreen>
-#include <QUrl>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -19,11 +19,11 @@ namespace tintaro::portal {
 namespace {
 
 // One channel of the portal's colour (0 .. 1) as 0 .. 255, nearest, halves to even; -1 when
-// it is not a number.
+// it is not a number of 0 .. 1: the desktop never showed such a colour.
 int Channel(double v) {
-    if (!std::isfinite(v))
+    if (!std::isfinite(v) || v < 0.0 || v > 1.0)
         return -1;
-    return static_cast<int>(std::nearbyint(std::clamp(v, 0.0, 1.0) * 255.0));
+    return static_cast<int>(std::nearbyint(v * 255.0));
 }
 
 // The colour of a PickColor answer as opaque ARGB; false when it holds none.
@@ -45,22 +45,45 @@ bool ColourOf(const QVariantMap& results, quint32& argb) {
     return true;
 }
 
-// The screenshot a Screenshot answer points to; null when it cannot be read.
-QImage PictureOf(const QVariantMap& results) {
-    const QUrl uri(results.value(QStringLiteral("uri")).toString());
-    if (!uri.isLocalFile())
-        return {};
-    QImageReader reader(uri.toLocalFile());
-    reader.setAutoTransform(false);
-    return reader.read();
+} // namespace
+
+namespace {
+
+// The logical bounds of every screen together.
+QRect DesktopBounds() {
+    QRect bounds;
+    for (const QScreen* s : QGuiApplication::screens())
+        bounds = bounds.united(s->geometry());
+    return bounds;
 }
 
 } // namespace
 
-PortalCapture::PortalCapture(QObject* parent) : KeyCapture(parent) {}
+PortalCapture::PortalCapture(QObject* parent, std::unique_ptr<ScreenshotSource> shots)
+    : KeyCapture(parent), m_shots(std::move(shots)) {
+    if (!m_shots)
+        m_shots = std::make_unique<PortalScreenshot>();
+    m_shots->setParent(nullptr); // owned here
+    connect(m_shots.get(), &ScreenshotSource::taken, this, [this](const QImage& picture) {
+        if (m_mode != Mode::Shooting)
+            return;
+        if (!freeze(picture))
+            startPick(ScreenshotSource::wrongSizeNotice());
+    });
+    // Refused, or a picture that cannot be used: the desktop's own picker still gives a colour.
+    connect(m_shots.get(), &ScreenshotSource::refused, this, [this](const QString& notice) {
+        if (m_mode == Mode::Shooting)
+            startPick(notice.isEmpty() ? oneShotNotice() : notice);
+    });
+    connect(m_shots.get(), &ScreenshotSource::timedOut, this, [this] {
+        if (m_mode == Mode::Shooting)
+            fail(noAnswerMessage());
+    });
+}
 
 PortalCapture::~PortalCapture() {
-    dropKWin();
+    m_shots->disconnect(this);
+    m_shots->cancel();
     dropRequest();
     closeWindows(true);
 }
@@ -111,70 +134,23 @@ bool PortalCapture::start() {
     m_unavailable = false;
     setErrorString({});
     m_mode = Mode::Shooting;
-    // KWin's own screenshot first, without the cursor the portal's would hold; where KWin is
-    // absent or does not trust this program, the portal's.
-    m_kwin = new kwin::KWinScreenshot(bus, this);
-    connect(m_kwin, &kwin::KWinScreenshot::captured, this, [this](const QImage& picture) {
-        dropKWin();
-        if (!freeze(picture))
-            askPortal();
-    });
-    connect(m_kwin, &kwin::KWinScreenshot::failed, this, [this] {
-        dropKWin();
-        askPortal();
-    });
-    if (!m_kwin->captureWorkspace(std::min(m_screenshotLimit, kwin::KWinScreenshot::Limit))) {
-        dropKWin();
-        askPortal();
-    }
+    m_shots->request(DesktopBounds().size(), m_screenshotLimit);
     return true;
 }
 
-void PortalCapture::askPortal() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    m_request = new PortalRequest(bus, this);
-    connect(m_request, &PortalRequest::answered, this, &PortalCapture::screenshotAnswered);
-    // No such interface or method (a portal without a screenshot backend): the one-shot picker.
-    connect(m_request, &PortalRequest::callFailed, this, [this] { startPick(); });
-    connect(m_request, &PortalRequest::timedOut, this, [this] { fail(noAnswerMessage()); });
-    m_request->call(QStringLiteral("Screenshot"), {{QStringLiteral("interactive"), false}},
-                    m_screenshotLimit);
-}
-
-void PortalCapture::dropKWin() {
-    if (!m_kwin)
-        return;
-    m_kwin->cancel();
-    m_kwin->disconnect(this);
-    m_kwin->deleteLater();
-    m_kwin = nullptr;
-}
-
-void PortalCapture::screenshotAnswered(uint response, const QVariantMap& results) {
-    // Refused, or a picture that cannot be read: the desktop's own picker still gives a colour.
-    if (response != 0 || !freeze(PictureOf(results)))
-        startPick();
-    else
-        dropRequest();
-}
-
 bool PortalCapture::freeze(const QImage& picture) {
-    if (picture.isNull())
+    // The picture's pixels are physical: its size against the screens' logical bounds gives the
+    // scale, and each screen shows its own part of it.
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const QRect bounds = DesktopBounds();
+    const double scale = picture.isNull() ? 0 : ShotScale(picture.size(), bounds.size());
+    if (screens.isEmpty() || scale <= 0)
         return false;
     m_desktop.setPicture(picture);
-    // Each screen shows its part of the picture, whose pixels are physical: a screen's corner
-    // lies at its logical offset from the desktop's corner times its scale.
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    if (screens.isEmpty()) {
-        m_desktop.clear();
-        return false;
-    }
-    const QPoint desktopCorner = screens.first()->virtualGeometry().topLeft();
     m_mode = Mode::Frozen;
     for (QScreen* s : screens) {
-        const QPointF offset =
-            QPointF(s->geometry().topLeft() - desktopCorner) * s->devicePixelRatio();
-        auto window = std::make_unique<FrozenWindow>(s, m_desktop, offset.toPoint());
+        const QRect part = ScreenPart(s->geometry(), bounds.topLeft(), scale, picture.size());
+        auto window = std::make_unique<FrozenWindow>(s, m_desktop, part, scale);
         window->setLargeZone(m_largeZone);
         connect(window.get(), &FrozenWindow::keyPressed, this, &KeyCapture::keyPressed);
         connect(window.get(), &FrozenWindow::pointerHere, this, [this](FrozenWindow* here) {
@@ -194,7 +170,8 @@ bool PortalCapture::freeze(const QImage& picture) {
     return true;
 }
 
-void PortalCapture::startPick() {
+void PortalCapture::startPick(const QString& notice) {
+    m_shots->cancel();
     dropRequest();
     m_desktop.clear();
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -204,7 +181,7 @@ void PortalCapture::startPick() {
     connect(m_request, &PortalRequest::callFailed, this, [this] { fail(failedMessage()); });
     connect(m_request, &PortalRequest::timedOut, this, [this] { fail(noAnswerMessage()); });
     m_request->call(QStringLiteral("PickColor"), {}, m_pickLimit);
-    emit notice(oneShotNotice());
+    emit this->notice(notice);
 }
 
 void PortalCapture::pickAnswered(uint response, const QVariantMap& results) {
@@ -238,15 +215,21 @@ void PortalCapture::closeWindows(bool now) {
         w->disconnect(this);
         w->setKeyboardGrabEnabled(false);
         w->hide();
-        // A key press may be what stops the session: its window goes once the press returns.
-        if (!now)
-            w.release()->deleteLater();
+    }
+    // A key press may be what stops the session: its window goes once the press returns, and
+    // with the capture at the latest (the windows draw its picture).
+    if (!now && !m_windows.empty()) {
+        for (auto& w : m_windows)
+            m_retired.push_back(std::move(w));
+        QTimer::singleShot(0, this, [this] { m_retired.clear(); });
     }
     m_windows.clear();
+    if (now)
+        m_retired.clear();
 }
 
 void PortalCapture::stop() {
-    dropKWin();
+    m_shots->cancel();
     dropRequest();
     closeWindows(false);
     m_desktop.clear();

@@ -5,6 +5,7 @@
 
 #include "platform/KeyCapture.h"
 #include "platform/portal/FrozenDesktop.h"
+#include "platform/portal/ScreenshotSource.h"
 
 #include <QDBusError>
 #include <QPointer>
@@ -12,10 +13,6 @@
 
 #include <memory>
 #include <vector>
-
-namespace tintaro::kwin {
-class KWinScreenshot;
-}
 
 namespace tintaro::portal {
 
@@ -26,7 +23,8 @@ class PortalCapture final : public KeyCapture {
     Q_OBJECT
 
 public:
-    explicit PortalCapture(QObject* parent = nullptr);
+    // shots: where the frozen picture comes from; null: the portal's Screenshot.
+    explicit PortalCapture(QObject* parent = nullptr, std::unique_ptr<ScreenshotSource> shots = {});
     ~PortalCapture() override;
 
     // Default limits for the portal's answers: the screenshot, then the user's pick.
@@ -59,13 +57,13 @@ public:
 private:
     enum class Mode { Idle, Shooting, Frozen, Picking };
 
-    void askPortal();
-    void dropKWin();
-    void screenshotAnswered(uint response, const QVariantMap& results);
     void pickAnswered(uint response, const QVariantMap& results);
-    void startPick();
+    // The desktop's one-shot picker, with a line saying why there is no magnifier.
+    void startPick(const QString& notice);
+    // Shows the picture frozen; false when it is no picture of this desktop.
     bool freeze(const QImage& picture);
-    // Hides the frozen windows; destroys them now, or once the event loop runs again.
+    // Hides the frozen windows; destroys them now, or once the event loop runs again (or with
+    // the capture).
     void closeWindows(bool now);
     void dropRequest();
     void fail(const QString& message);
@@ -76,9 +74,10 @@ private:
     int m_screenshotLimit = ScreenshotLimit;
     int m_pickLimit = PickLimit;
     PortalRequest* m_request = nullptr;
-    kwin::KWinScreenshot* m_kwin = nullptr;
+    std::unique_ptr<ScreenshotSource> m_shots;
     FrozenDesktop m_desktop;
     std::vector<std::unique_ptr<FrozenWindow>> m_windows;
+    std::vector<std::unique_ptr<FrozenWindow>> m_retired; // hidden, destroyed soon
 };
 
 } // namespace tintaro::portal

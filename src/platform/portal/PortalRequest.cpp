@@ -6,6 +6,8 @@
 #include <QDBusPendingReply>
 #include <QRandomGenerator>
 
+#include <utility>
+
 namespace tintaro::portal {
 
 namespace {
@@ -76,11 +78,22 @@ void PortalRequest::call(const QString& method, QVariantMap options, int timeout
             emit callFailed(reply.error());
             return;
         }
+        // The portal is whoever answered the call: only its Response counts.
+        m_portal = w->reply().service();
         // An older portal ignores handle_token: follow the path it gives.
         const QString path = reply.value().path();
         if (path != m_path) {
             unlisten();
+            m_early.clear();
             listen(path);
+            return;
+        }
+        const QList<Early> early = std::exchange(m_early, {});
+        for (const Early& e : early) {
+            if (e.sender == m_portal) {
+                accept(e.response, e.results);
+                return;
+            }
         }
     });
     m_limit.start(timeoutMs);
@@ -89,7 +102,7 @@ void PortalRequest::call(const QString& method, QVariantMap options, int timeout
 void PortalRequest::listen(const QString& path) {
     // Any sender: naming the portal's service would make Qt ask the bus for its owner and wait.
     if (m_bus.connect(QString(), path, RequestInterface, QStringLiteral("Response"), this,
-                      SLOT(onResponse(uint, QVariantMap))))
+                      SLOT(onResponse(uint, QVariantMap, QDBusMessage))))
         m_path = path;
 }
 
@@ -97,19 +110,32 @@ void PortalRequest::unlisten() {
     if (m_path.isEmpty())
         return;
     m_bus.disconnect(QString(), m_path, RequestInterface, QStringLiteral("Response"), this,
-                     SLOT(onResponse(uint, QVariantMap)));
+                     SLOT(onResponse(uint, QVariantMap, QDBusMessage)));
     m_path.clear();
 }
 
 void PortalRequest::finish() {
     m_waiting = false;
+    m_early.clear();
     m_limit.stop();
     unlisten();
 }
 
-void PortalRequest::onResponse(uint response, const QVariantMap& results) {
+void PortalRequest::onResponse(uint response, const QVariantMap& results,
+                               const QDBusMessage& message) {
     if (!m_waiting)
         return;
+    if (m_portal.isEmpty()) {
+        // Before the call's answer: kept until it says who the portal is (a few at most).
+        if (m_early.size() < 8)
+            m_early.push_back({message.service(), response, results});
+        return;
+    }
+    if (message.service() == m_portal)
+        accept(response, results);
+}
+
+void PortalRequest::accept(uint response, const QVariantMap& results) {
     finish();
     emit answered(response, results);
 }

@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 #include <QDBusError>
+#include <QDBusMessage>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -28,7 +29,8 @@ public:
     static QString requestPath(const QString& uniqueName, const QString& token);
 
 signals:
-    // The portal's answer: 0 success, 1 cancelled by the user, 2 refused or failed.
+    // The portal's answer: 0 success, 1 cancelled by the user, 2 refused or failed. Only the
+    // connection that answered the call can give it; a Response from anyone else is ignored.
     void answered(uint response, const QVariantMap& results);
     // The call itself failed (no portal, no such interface or method).
     void callFailed(const QDBusError& error);
@@ -36,17 +38,27 @@ signals:
     void timedOut();
 
 private slots:
-    void onResponse(uint response, const QVariantMap& results);
+    void onResponse(uint response, const QVariantMap& results, const QDBusMessage& message);
 
 private:
     void listen(const QString& path);
     void unlisten();
     void finish();
+    // The portal's Response: the request ends with it.
+    void accept(uint response, const QVariantMap& results);
     // Asks the portal to drop a request still waiting.
     void close();
 
     QDBusConnection m_bus;
-    QString m_path; // the Request path listened to; empty when none
+    QString m_path;   // the Request path listened to; empty when none
+    QString m_portal; // the unique name that answered the call; empty until it did
+    // Responses that came before the call's answer told who the portal is.
+    struct Early {
+        QString sender;
+        uint response;
+        QVariantMap results;
+    };
+    QList<Early> m_early;
     QTimer m_limit;
     bool m_waiting = false;
 };

@@ -1,0 +1,52 @@
+#include "platform/portal/ShotGeometry.h"
+
+#include "core/OutputPixel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tintaro::portal {
+
+namespace {
+
+constexpr double SmallestScale = 0.25;
+constexpr double LargestScale = 4.0;
+
+} // namespace
+
+double ShotScale(QSize picture, QSize desktop) {
+    if (picture.isEmpty() || desktop.isEmpty())
+        return 0;
+    const double scale = double(picture.width()) / desktop.width();
+    if (scale < SmallestScale || scale > LargestScale)
+        return 0;
+    if (std::abs(picture.height() - desktop.height() * scale) > 1.0 + scale / 2)
+        return 0;
+    return scale;
+}
+
+QRect ScreenPart(const QRect& screen, QPoint desktopCorner, double scale, QSize picture) {
+    const auto edge = [scale](int logical, int corner, int limit) {
+        return std::clamp(int(std::lround((logical - corner) * scale)), 0, limit);
+    };
+    const int left = edge(screen.left(), desktopCorner.x(), picture.width());
+    const int top = edge(screen.top(), desktopCorner.y(), picture.height());
+    const int right = edge(screen.left() + screen.width(), desktopCorner.x(), picture.width());
+    const int bottom = edge(screen.top() + screen.height(), desktopCorner.y(), picture.height());
+    return QRect(left, top, right - left, bottom - top);
+}
+
+QPoint PixelUnder(QPointF local, const QRect& part, double scale) {
+    OutputPlace screen;
+    screen.scale = scale;
+    screen.pixels = {part.width(), part.height()};
+    const IPoint p = PixelUnderPointer(local.x(), local.y(), screen);
+    return part.topLeft() + QPoint(p.x, p.y);
+}
+
+qint64 ShotFileLimit(QSize desktop) {
+    const qint64 pixels = qint64(std::max(desktop.width(), 1)) * std::max(desktop.height(), 1);
+    return qint64(pixels * LargestScale * LargestScale * 4) + (qint64(1) << 20);
+}
+
+} // namespace tintaro::portal

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# `tintaro --pick` through the real desktop portal of wlroots compositors (xdg-desktop-portal,
+# its -wlr backend and grim, started by scripts/with-wlr-portal) on headless sway: the program as
+# an X client on the session's Xwayland, started without the Wayland display's name, so the
+# frozen screenshot is the portal's. The output's scale is TINTARO_OUTPUT_SCALE when set (sway
+# takes fractions), else the one sway started with. Ground truth: grim's own picture of the
+# output, read at floor(logical point x scale).
+# - the pointer parked away, then moved onto a point and Return: the screenshot's pixel there,
+#   at two points;
+# - no screenshot file is left behind.
+# (A pointer that never moved over the frozen screen is not tried here: Xwayland learns where
+# the pointer is only when it moves over one of its windows, so an X client cannot know it.)
+# Usage: pick-portal-wlr.sh TINTARO WL-DRIVE
+set -euo pipefail
+if [ -z "${TINTARO_WLR_PORTAL_BUS:-}" ]; then
+  exec "$(dirname "$0")/../../scripts/with-wlr-portal" bash "$0" "$@"
+fi
+exe=$1 drive=$2
+source "$(dirname "$0")/program-lib.sh"
+[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-sway --xwayland"
+command -v grim >/dev/null || fail "grim is missing"
+
+if [ -n "${TINTARO_OUTPUT_SCALE:-}" ]; then
+  swaymsg output HEADLESS-1 scale "$TINTARO_OUTPUT_SCALE" >/dev/null
+fi
+# The output as sway has it now: its logical size and its scale.
+read -r lw lh scale <<<"$(swaymsg -t get_outputs | jq -r '.[0] | "\(.rect.width) \(.rect.height) \(.scale)"')"
+[ -z "${TINTARO_OUTPUT_SCALE:-}" ] || [ "$scale" = "$TINTARO_OUTPUT_SCALE" ] ||
+  fail "sway gave the output scale $scale, not $TINTARO_OUTPUT_SCALE"
+note "output ${lw}x${lh} logical units at scale $scale"
+
+# The colour of physical pixel (x, y) of a binary PPM, as RRGGBB.
+ppm_pixel() { # FILE X Y
+  /usr/bin/python3 - "$@" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+fields, pos = [], 0
+while len(fields) < 4:
+    while data[pos:pos + 1].isspace():
+        pos += 1
+    end = pos
+    while not data[end:end + 1].isspace():
+        end += 1
+    fields.append(data[pos:end])
+    pos = end
+pos += 1
+assert fields[0] == b"P6" and fields[3] == b"255", fields
+w, h, x, y = int(fields[1]), int(fields[2]), int(sys.argv[2]), int(sys.argv[3])
+assert 0 <= x < w and 0 <= y < h, (w, h, x, y)
+r, g, b = data[pos + 3 * (y * w + x):pos + 3 * (y * w + x) + 3]
+print("%02X%02X%02X" % (r, g, b))
+PY
+}
+# The physical pixel that holds logical x: floor(x * scale).
+physical() { /usr/bin/python3 -c "import math,sys; print(math.floor(float(sys.argv[1]) * float(sys.argv[2])))" "$1" "$scale"; }
+
+# A screenshot file the portal leaves is found by its name in the shared temporary folder.
+leftovers() { find /tmp -maxdepth 1 -name 'out.png' -newer "$work" 2>/dev/null; }
+
+program_env=(-u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb)
+# Waits for the frozen screenshot: an X window of the program over the whole output; sets
+# main_rect to the program's main window ("x y w h").
+wait_frozen() {
+  local rects=""
+  for _ in $(seq $((200 * PACE))); do
+    rects=$(swaymsg -t get_tree | jq -r '.. | objects | select(.shell? == "xwayland" and
+      .window_properties?.class? == "Tintaro") | "\(.rect.x) \(.rect.y) \(.rect.width) \(.rect.height)"')
+    if grep -qx "0 0 $lw $lh" <<<"$rects"; then
+      main_rect=$(grep -vx "0 0 $lw $lh" <<<"$rects" | head -1)
+      sleep 0.3 # its first paint
+      return 0
+    fi
+    kill -0 "$pid" 2>/dev/null || fail "--pick ended before the screenshot showed: $(cat "$run/stderr")"
+    sleep 0.05
+  done
+  fail "no full-screen frozen window: $(cat "$run/stderr")"
+}
+outside_main() { # X Y
+  local x y w h
+  read -r x y w h <<<"$main_rect"
+  [ -n "$main_rect" ] || return 0
+  if (($1 >= x && $1 < x + w && $2 >= y && $2 < y + h)); then
+    fail "the point ($1, $2) lies on the program's window ($main_rect)"
+  fi
+}
+
+# Points on the output's right and lower parts, away from the program's window (which sway
+# centres), with odd coordinates so that rounding instead of flooring shows at scale 1.5.
+P1="$((lw - 61)) $((lh - 47))"
+P2="$((lw - 117)) 33"
+Q="5 5"
+
+pick() { # POINTER-BEFORE POINTER-AT-RETURN NAME
+  local before=$1 at=$2 name=$3 x y truth want
+  read -r x y <<<"$at"
+  # The truth: the output as grim sees it with the pointer where it is at the shot.
+  drive pointer $before sleep 200
+  truth="$work/truth-$name.ppm"
+  grim -t ppm "$truth"
+  want=$(ppm_pixel "$truth" "$(physical "$x")" "$(physical "$y")")
+  program_args=(--pick --format hex)
+  launch_program "[Colors]
+Main=ABCDEF"
+  wait_frozen
+  outside_main $x $y
+  drive pointer $at sleep 350
+  drive key "$KEY_ENTER" sleep 300
+  ended 0
+  local printed
+  printed=$(tr -d ' #' <"$run/stdout")
+  [ "$printed" = "$want" ] ||
+    fail "$name: printed '$(cat "$run/stdout")' for ($x, $y), the screenshot's pixel ($(physical "$x"), $(physical "$y")) is $want"
+  [ -z "$(leftovers)" ] || fail "$name: the screenshot file is left: $(leftovers)"
+  note "$name at ($x, $y), scale $scale: $printed, the screenshot's pixel ($(physical "$x"), $(physical "$y"))"
+}
+
+touch "$work"
+pick "$Q" "$P1" "lower right"
+pick "$Q" "$P2" "upper right"
+echo "pick-portal-wlr: ok"

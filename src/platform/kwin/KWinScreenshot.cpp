@@ -141,7 +141,9 @@ void KWinScreenshot::onReadable() {
 void KWinScreenshot::finishIfComplete() {
     if (!m_gotReply || !m_pipeClosed)
         return;
-    const QImage picture = ImageFromRaw(m_raw, m_metadata);
+    // Exactly the bytes described: more or fewer is not the picture the reply speaks of.
+    const QImage picture =
+        m_raw.size() == RawSize(m_metadata) ? ImageFromRaw(m_raw, m_metadata) : QImage();
     closePipe();
     m_limit.stop();
     m_raw.clear();

@@ -27,7 +27,14 @@ stats() { # NAME: the times on standard input
   sort -n | awk -v name="$1" '{ t[NR] = $1 } END {
     printf "%s median=%.1f ms worst=%.1f ms n=%d\n", name, t[int((NR + 1) / 2)], t[NR], NR }'
 }
+# KWin's own CPU time (ms) so far, from its process found through the bus.
+kwin_pid=$(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+  --method org.freedesktop.DBus.GetConnectionUnixProcessID org.kde.KWin | sed -E 's/.*uint32 ([0-9]+).*/\1/')
+cpu_ms() { sed 's/^.*) //' "/proc/$1/stat" | awk -v hz="$(getconf CLK_TCK)" '{ print ($12 + $13) * 1000 / hz }'; }
 # The zone as 15 x 13 and 29 x 25 pixels around a point, as each tick would read it.
+k0=$(cpu_ms "$kwin_pid")
 "$shot" time 793 493 15 13 "$n" | stats "kwin_capture_area_15x13"
+k1=$(cpu_ms "$kwin_pid")
+awk -v a="$k0" -v b="$k1" -v n="$n" 'BEGIN { printf "kwin_cpu_per_capture_15x13 %.1f ms\n", (b - a) / n }'
 "$shot" time 786 487 29 25 "$n" | stats "kwin_capture_area_29x25"
 "$shot" time 0 0 1600 1000 "$((n / 5 > 0 ? n / 5 : 1))" | stats "kwin_capture_area_1600x1000"

@@ -92,7 +92,13 @@ approach() { # X Y ACTIONS...
 }
 start_pick() { # OPTIONS...
   printf '[Colors]\nMain=ABCDEF\n' >"$ini"
-  env -u QT_QPA_PLATFORM "$run/tintaro" --pick "$@" >"$run/stdout" 2>"$run/stderr" &
+  # Under the leak checker, traced through the system libraries without frame pointers, so that
+  # the suppressions can name Qt's wayland plugin.
+  local traced=()
+  if [ -n "${LSAN_OPTIONS:-}" ]; then
+    traced=(ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0")
+  fi
+  env -u QT_QPA_PLATFORM "${traced[@]}" "$run/tintaro" --pick "$@" >"$run/stdout" 2>"$run/stderr" &
   pid=$!
   pids+=("$pid")
 }

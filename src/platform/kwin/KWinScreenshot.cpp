@@ -2,7 +2,6 @@
 
 #include "platform/kwin/RawImage.h"
 
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -37,12 +36,6 @@ KWinScreenshot::KWinScreenshot(const QDBusConnection& bus, QObject* parent)
 }
 
 KWinScreenshot::~KWinScreenshot() { closePipe(); }
-
-bool KWinScreenshot::offeredOn(const QDBusConnection& bus) {
-    if (!bus.isConnected() || !bus.interface())
-        return false;
-    return bus.interface()->isServiceRegistered(Service).value();
-}
 
 bool KWinScreenshot::captureWorkspace(int limitMs) {
     return call(QStringLiteral("CaptureWorkspace"), {Options()}, limitMs);

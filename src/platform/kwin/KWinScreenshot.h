@@ -28,9 +28,6 @@ public:
     // The default limit for the whole capture, reply and picture.
     static constexpr int Limit = 5000; // ms
 
-    // True when KWin's interface is on the bus (it may still refuse this program).
-    static bool offeredOn(const QDBusConnection& bus);
-
     // Asks for every screen (CaptureWorkspace) or a rectangle of the desktop in logical
     // coordinates (CaptureArea) and returns at once; false, with nothing following, when the
     // bus cannot pass the pipe or a capture is already running. Otherwise exactly one of

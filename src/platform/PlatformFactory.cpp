@@ -4,7 +4,9 @@
 #include "platform/FallbackKeyCapture.h"
 #include "platform/QtClipboardReader.h"
 #include "platform/Unsupported.h"
+#include "platform/kwin/KWinFirstScreenshot.h"
 #include "platform/portal/PortalCapture.h"
+#include "platform/portal/PortalScreenshot.h"
 
 #include <QGuiApplication>
 
@@ -85,9 +87,12 @@ std::unique_ptr<KeyCapture> PlatformFactory::createKeyCapture() {
                 return nullptr;
 #endif
             },
-            // Else the desktop portal: a frozen screenshot, or the shell's own one-shot picker.
+            // Else the desktop portal: a frozen screenshot (KWin's own where it trusts us, for
+            // a picture without the cursor), or the shell's own one-shot picker.
             []() -> std::unique_ptr<KeyCapture> {
-                return std::make_unique<portal::PortalCapture>();
+                return std::make_unique<portal::PortalCapture>(
+                    nullptr, std::make_unique<kwin::KWinFirstScreenshot>(
+                                 std::make_unique<portal::PortalScreenshot>()));
             },
         });
     case PickBackend::Unsupported:

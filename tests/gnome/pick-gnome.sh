@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# The real program natively on a real headless GNOME Shell with the real GNOME portal
+# (scripts/with-gnome-shell --wallpaper COORDS): `tintaro --pick` takes the portal's screenshot
+# and shows it frozen; Return prints and keeps the pixel under the pointer, which the shell's
+# own screenshot (and the coordinate wallpaper) say; ² stores it in the palette and the session
+# goes on; Escape gives back the colour it started from; at scale 2 as at scale 1, the points
+# being the monitor's physical pixels (odd ones too). Run with --files, it checks instead that
+# no screenshot file is left in the home folder after the sessions.
+# Usage: pick-gnome.sh TINTARO WL-DRIVE SCALE [--files]
+set -euo pipefail
+exe=$1 drive=$2 scale=$3 mode=${4:-pixels}
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../wayland/program-lib.sh"
+source "$here/desktop-lib.sh"
+[ -n "${WAYLAND_DISPLAY:-}" ] && [ -n "${GNOME_INPUT:-}" ] || fail "run under scripts/with-gnome-shell"
+
+input() { # gnome-input ACTIONS..., each "sleep MS" times PACE
+  local args=() prev=
+  for arg in "$@"; do
+    if [ "$prev" = sleep ]; then args+=($((arg * PACE))); else args+=("$arg"); fi
+    prev=$arg
+  done
+  /usr/bin/python3 "$GNOME_INPUT" "${args[@]}"
+}
+shell_eval() { # JS: its result, unquoted
+  gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+    --method org.gnome.Shell.Eval "$1" | sed -E "s/^\(true, '\"?([^\"]*)\"?'\)$/\1/"
+}
+# The colour of pixel (X, Y) of the shell's stage (physical pixels: mutter lays monitors out in
+# physical pixels unless told otherwise) as the shell shows it: its own screenshot of the
+# logical pixel that holds it, which comes as SCALE x SCALE physical pixels.
+shell_pixel() { # X Y
+  local shot="$work/truth-$1-$2.png"
+  gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell/Screenshot \
+    --method org.gnome.Shell.Screenshot.ScreenshotArea $(($1 / scale)) $(($2 / scale)) 1 1 false \
+    "$shot" >/dev/null
+  png_pixel "$shot" $(($1 % scale)) $(($2 % scale))
+}
+# The windows of the program: "x y width height" each, a line per window.
+program_windows() {
+  shell_eval 'global.get_window_actors().map(a => a.meta_window).filter(w =>
+    w.get_wm_class() === "org.tintaro.Tintaro").map(w => { const r = w.get_frame_rect();
+    return [r.x, r.y, r.width, r.height].join(" "); }).join(";")' | tr ';' '\n'
+}
+read -r screen_w screen_h <<<"$(shell_eval 'global.display.get_monitor_geometry(0).width + " " + global.display.get_monitor_geometry(0).height')"
+
+# The pointer brought to (X, Y) in steps from three pixels left (or right) of it, then the
+# given actions: the last steps reach the frozen window even where it shows a little late.
+approach() { # X Y ACTIONS...
+  local x=$1 y=$2 d=-1
+  shift 2
+  ((x >= 3)) || d=1
+  input pointer $((x + 3 * d)) $y sleep 250 pointer $((x + 2 * d)) $y sleep 250 \
+    pointer $((x + d)) $y sleep 250 pointer $x $y sleep 350 "$@"
+}
+start_pick() { # OPTIONS...
+  program_args=(--pick "$@")
+  launch_program "[Colors]
+Main=ABCDEF"
+}
+# Waits for the frozen screenshot: a window of the program covering the whole monitor; sets
+# main_rect to the program's other window (its main window), which the screenshot may show.
+wait_frozen() {
+  for _ in $(seq $((200 * PACE))); do
+    if program_windows | grep -qx "0 0 $screen_w $screen_h"; then
+      main_rect=$(program_windows | grep -vx "0 0 $screen_w $screen_h" | head -1)
+      sleep 0.3 # its first paint
+      return 0
+    fi
+    kill -0 "$pid" 2>/dev/null || fail "--pick ended before the screenshot showed: $(cat "$run/stderr")"
+    sleep 0.05
+  done
+  fail "no full-screen frozen window: $(program_windows | tr '\n' ' ') $(cat "$run/stderr")"
+}
+outside_main() { # X Y: fails when the point lies on the main window (the test's own mistake)
+  local x y w h
+  [ -n "$main_rect" ] || return 0
+  read -r x y w h <<<"$main_rect"
+  if (($1 >= x && $1 < x + w && $2 >= y && $2 < y + h)); then
+    fail "the point ($1, $2) lies on the program's window ($main_rect)"
+  fi
+}
+# The expected colour at (X, Y): the shell's own pixel, which must be the wallpaper's.
+truth() { # X Y
+  local shown
+  shown=$(shell_pixel "$1" "$2")
+  [ "$shown" = "$(coord "$1" "$2")" ] ||
+    fail "the shell shows $shown at ($1, $2), not the wallpaper's $(coord "$1" "$2")"
+  echo "$shown"
+}
+
+# Points away from the top bar and from the main window (in the middle), the last column too.
+points=("137 211" "$((screen_w - 1)) $((screen_h - 1))" "$((screen_w - 250)) 150")
+before=$(screenshot_files)
+
+if [ "$mode" = pixels ]; then
+  for P in "${points[@]}"; do
+    read -r px py <<<"$P"
+    want=$(truth $px $py)
+    input pointer 20 $((screen_h / 2))
+    start_pick --format hex
+    wait_frozen
+    outside_main $px $py
+    approach $px $py key 28 sleep 300
+    ended 0
+    [ "$(cat "$run/stdout")" = "$(hex_text "$want")" ] ||
+      fail "Return at ($P) printed '$(cat "$run/stdout")', not '$(hex_text "$want")'"
+    [ "$(setting Main)" = "$want" ] || fail "Return at ($P): the settings hold $(setting Main), not $want"
+    note "Return at ($P): $want kept"
+  done
+
+  # ² stores the colour and the session goes on; Escape then gives back the start colour.
+  read -r ax ay <<<"${points[0]}"
+  read -r bx by <<<"${points[2]}"
+  wa=$(truth $ax $ay) wb=$(truth $bx $by)
+  start_pick
+  wait_frozen
+  approach $ax $ay key 41 sleep 300 pointer $((bx - 1)) $by sleep 200 pointer $bx $by sleep 350 key 41 sleep 300 key 1 sleep 300
+  ended 1
+  [ ! -s "$run/stdout" ] || fail "Escape printed '$(cat "$run/stdout")'"
+  [ "$(setting Main)" = ABCDEF ] || fail "Escape after ²: the settings hold $(setting Main), not ABCDEF"
+  palette=$(setting Palette)
+  [ "${palette:0:14}" = "$wa,$wb," ] || fail "² twice: the palette is '$palette', not '$wa,$wb,...'"
+  note "² stores the colour under the pointer, Escape gives back ABCDEF"
+else
+  # Sessions ended each way; none may leave the portal's file behind.
+  read -r px py <<<"${points[0]}"
+  for key in 28 1; do
+    start_pick
+    wait_frozen
+    approach $px $py key $key sleep 300
+    ended $([ $key = 28 ] && echo 0 || echo 1)
+  done
+  after=$(screenshot_files)
+  [ "$after" = "$before" ] || fail "screenshot files left in the home folder: $(comm -13 <(echo "$before") <(echo "$after") | tr '\n' ' ')"
+  note "no screenshot file left in $HOME"
+fi
+echo "pick-gnome: ok"

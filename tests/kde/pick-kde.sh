@@ -1,0 +1,199 @@
+#!/usr/bin/env bash
+# The real program natively on a real headless KWin with the real KDE portal (scripts/with-kwin
+# --wallpaper COORDS); KWin's own screenshot (tests/kde/kwin-shot, without the cursor) is the
+# ground truth, the coordinate wallpaper too. One case per run:
+#   pixels   Return keeps the pixel under the pointer; ² stores it and the session goes on;
+#            Escape gives back the colour it started from
+#   parked   the pointer parked where it picks before the session starts, Return without moving
+#   cursor   the pointer parked before the session starts, then moved away and back: the
+#            screenshot must not hold the cursor where it was
+#   files    no screenshot file left in ~/Pictures after sessions ended each way
+# With --desktop-file, Tintaro's own desktop file is installed for the program first (KWin then
+# answers its own screenshot interface); without it the program takes the portal's way.
+# Usage: pick-kde.sh TINTARO KWIN-DRIVE KWIN-SHOT DESKTOP-FILE CASE [--desktop-file]
+set -euo pipefail
+exe=$1 kdrive=$2 kshot=$3 desktop_file=$4 case=$5 register=${6:-}
+here=$(cd "$(dirname "$0")" && pwd)
+drive=/bin/false # program-lib's wl-drive: not used here
+source "$here/../wayland/program-lib.sh"
+source "$here/../gnome/desktop-lib.sh"
+[ -n "${WAYLAND_DISPLAY:-}" ] && [ -n "${KWIN_REGISTER:-}" ] || fail "run under scripts/with-kwin"
+
+input() { # kwin-drive ACTIONS..., each "sleep MS" times PACE
+  local args=() prev=
+  for arg in "$@"; do
+    if [ "$prev" = sleep ]; then args+=($((arg * PACE))); else args+=("$arg"); fi
+    prev=$arg
+  done
+  "$kdrive" "${args[@]}"
+}
+# The colour KWin shows at (X, Y), without the cursor; it must be the wallpaper's.
+truth() { # X Y
+  local shot="$work/truth-$1-$2.png" shown
+  "$kshot" area "$1" "$2" 1 1 "$shot"
+  shown=$(png_pixel "$shot" 0 0)
+  [ "$shown" = "$(coord "$1" "$2")" ] || fail "KWin shows $shown at ($1, $2), not the wallpaper's $(coord "$1" "$2")"
+  echo "$shown"
+}
+# The program's windows, "x y width height" each, a line per window, from a KWin script whose
+# output lands in KWin's log.
+# (called in subshells: each call's mark is made of the clock, not of a counter)
+program_windows() {
+  local run_id
+  run_id=$(date +%s%N)
+  local js="$work/windows-$run_id.js" mark="tintaro-windows-$run_id"
+  cat >"$js" <<JS
+print("$mark: " + workspace.clientList().filter(c => c.resourceClass == "org.tintaro.Tintaro")
+  .map(c => [c.frameGeometry.x, c.frameGeometry.y, c.frameGeometry.width, c.frameGeometry.height].join(" "))
+  .join(";"));
+JS
+  gdbus call --session --dest org.kde.KWin --object-path /Scripting \
+    --method org.kde.kwin.Scripting.loadScript "$js" "$mark" >/dev/null
+  gdbus call --session --dest org.kde.KWin --object-path /Scripting \
+    --method org.kde.kwin.Scripting.start >/dev/null
+  gdbus call --session --dest org.kde.KWin --object-path /Scripting \
+    --method org.kde.kwin.Scripting.unloadScript "$mark" >/dev/null
+  for _ in $(seq 40); do
+    grep -q "js: $mark: " "$TINTARO_KWIN_WORK/kwin.log" && break
+    sleep 0.05
+  done
+  sed -n "s/^js: $mark: //p" "$TINTARO_KWIN_WORK/kwin.log" | tr ';' '\n'
+}
+
+# The program in one folder for the whole run, so that one desktop file names it.
+run="$work/program"
+mkdir -m 700 "$run"
+cp "$exe" "$run/tintaro"
+ini="$run/tintaro.ini"
+if [ "$register" = --desktop-file ]; then
+  mkdir -p "$HOME/.local/share/applications"
+  sed -E "s|^Exec=[^ ]*|Exec=$run/tintaro|" "$desktop_file" \
+    >"$HOME/.local/share/applications/org.tintaro.Tintaro.desktop"
+fi
+# Every desktop file written before KWin reads them (it rereads its menu database at most every
+# second or so): once it trusts kwin-shot, it has read the program's too.
+$KWIN_REGISTER "$kdrive" X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input
+$KWIN_REGISTER "$kshot" X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2
+for _ in $(seq 50); do
+  "$kshot" area 0 0 1 1 "$work/trusted.png" 2>/dev/null && break
+  sleep 0.2
+done
+[ -s "$work/trusted.png" ] || fail "KWin does not answer kwin-shot, whose desktop file names its screenshot interface"
+"$kshot" workspace "$work/workspace.png"
+read -r screen_w screen_h <<<"$(file "$work/workspace.png" | sed -E 's/.* ([0-9]+) x ([0-9]+),.*/\1 \2/')"
+# The pointer brought to (X, Y) in steps from three pixels left (or right) of it, then the
+# given actions: the last steps reach the frozen window even where it shows a little late.
+approach() { # X Y ACTIONS...
+  local x=$1 y=$2 d=-1
+  shift 2
+  ((x >= 3)) || d=1
+  input pointer $((x + 3 * d)) $y sleep 250 pointer $((x + 2 * d)) $y sleep 250 \
+    pointer $((x + d)) $y sleep 250 pointer $x $y sleep 350 "$@"
+}
+start_pick() { # OPTIONS...
+  printf '[Colors]\nMain=ABCDEF\n' >"$ini"
+  # Under the leak checker, traced through the system libraries without frame pointers, so that
+  # the suppressions can name Qt's wayland plugin.
+  local traced=()
+  if [ -n "${LSAN_OPTIONS:-}" ]; then
+    traced=(ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0")
+  fi
+  env -u QT_QPA_PLATFORM "${traced[@]}" "$run/tintaro" --pick "$@" >"$run/stdout" 2>"$run/stderr" &
+  pid=$!
+  pids+=("$pid")
+}
+wait_frozen() {
+  for _ in $(seq $((100 * PACE))); do
+    if program_windows | grep -qx "0 0 $screen_w $screen_h"; then
+      main_rect=$(program_windows | grep -vx "0 0 $screen_w $screen_h" | head -1)
+      sleep 0.6 # mapped and painted: KWin lists a window before it shows it
+      return 0
+    fi
+    kill -0 "$pid" 2>/dev/null || fail "--pick ended before the screenshot showed: $(cat "$run/stderr")"
+    sleep 0.1
+  done
+  fail "no full-screen frozen window: $(program_windows | tr '\n' ' ') $(cat "$run/stderr")"
+}
+outside_main() { # X Y
+  local x y w h
+  [ -n "$main_rect" ] || return 0
+  read -r x y w h <<<"$main_rect"
+  if (($1 >= x && $1 < x + w && $2 >= y && $2 < y + h)); then
+    fail "the point ($1, $2) lies on the program's window ($main_rect)"
+  fi
+}
+keep() { # CASE-NAME X Y: Return ends the session; the printed and stored colour is KWin's there
+  local want
+  want=$(truth "$2" "$3")
+  ended 0
+  [ "$(cat "$run/stdout")" = "$(hex_text "$want")" ] ||
+    fail "$1 at ($2, $3) printed '$(cat "$run/stdout")', not '$(hex_text "$want")'"
+  [ "$(setting Main)" = "$want" ] || fail "$1 at ($2, $3): the settings hold $(setting Main), not $want"
+  note "$1 at ($2, $3): $want kept"
+}
+
+points=("137 211" "$((screen_w - 1)) $((screen_h - 1))" "1350 150")
+before=$(screenshot_files)
+case "$case" in
+pixels)
+  for P in "${points[@]}"; do
+    read -r px py <<<"$P"
+    input pointer 20 $((screen_h / 2)) sleep 100
+    start_pick --format hex
+    wait_frozen
+    outside_main $px $py
+    approach $px $py key 28 sleep 300
+    keep Return $px $py
+  done
+  read -r ax ay <<<"${points[0]}"
+  read -r bx by <<<"${points[2]}"
+  wa=$(truth $ax $ay) wb=$(truth $bx $by)
+  input pointer 20 $((screen_h / 2)) sleep 100 # the portal draws the cursor into its screenshot
+  start_pick
+  wait_frozen
+  approach $ax $ay key 41 sleep 300 pointer $((bx - 1)) $by sleep 200 pointer $bx $by sleep 350 key 41 sleep 300 key 1 sleep 300
+  ended 1
+  [ ! -s "$run/stdout" ] || fail "Escape printed '$(cat "$run/stdout")'"
+  [ "$(setting Main)" = ABCDEF ] || fail "Escape after ²: the settings hold $(setting Main), not ABCDEF"
+  palette=$(setting Palette)
+  [ "${palette:0:14}" = "$wa,$wb," ] || fail "² twice: the palette is '$palette', not '$wa,$wb,...'"
+  note "² stores the colour under the pointer, Escape gives back ABCDEF"
+  ;;
+parked)
+  for P in "${points[0]}" "${points[2]}"; do
+    read -r px py <<<"$P"
+    input pointer $px $py sleep 100
+    start_pick --format hex
+    wait_frozen
+    outside_main $px $py
+    input sleep 200 key 28 sleep 300
+    keep "Return without moving, pointer parked" $px $py
+  done
+  ;;
+cursor)
+  read -r px py <<<"${points[0]}"
+  input pointer $px $py sleep 100
+  start_pick --format hex
+  wait_frozen
+  input pointer $((px + 60)) $((py + 40)) sleep 200 pointer $px $py sleep 350 key 28 sleep 300
+  keep "Return where the cursor was at the start" $px $py
+  ;;
+files)
+  read -r px py <<<"${points[0]}"
+  for key in 28 1; do
+    start_pick
+    wait_frozen
+    approach $px $py key $key sleep 300
+    ended $([ $key = 28 ] && echo 0 || echo 1)
+  done
+  after=$(screenshot_files)
+  [ "$after" = "$before" ] || fail "screenshot files left: $(comm -13 <(echo "$before") <(echo "$after") | tr '\n' ' ')"
+  note "no screenshot file left in $HOME"
+  ;;
+*) fail "unknown case $case" ;;
+esac
+# Where KWin trusts the program, the portal is never asked (it would leave its file).
+if [ "$register" = --desktop-file ] && [ "$(screenshot_files)" != "$before" ]; then
+  fail "the portal took the screenshot although KWin trusts the program"
+fi
+echo "pick-kde $case: ok"

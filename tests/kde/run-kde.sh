@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Runs one whole-program scenario on its own headless KWin whose wallpaper is the coordinate
+# picture of the output's size.
+# Usage: run-kde.sh TINTARO WL-DRIVE KWIN-DRIVE KWIN-SHOT DESKTOP-FILE WIDTHxHEIGHT CASE [--desktop-file]
+set -euo pipefail
+exe=$1 drive=$2 kdrive=$3 kshot=$4 desktop_file=$5 mode=$6
+shift 6
+here=$(cd "$(dirname "$0")" && pwd)
+dir=$(mktemp -d "${TMPDIR:-/tmp}/tintaro-wallpaper.XXXXXX")
+trap 'rm -rf "$dir"' EXIT
+chmod 755 "$dir"
+"$drive" coords-png "${mode%x*}" "${mode#*x}" "$dir/coords.png"
+# The programs copied where KWin's user can read them: KWin knows each by its path.
+install -m 755 "$exe" "$dir/tintaro"
+install -m 755 "$kdrive" "$dir/kwin-drive"
+install -m 755 "$kshot" "$dir/kwin-shot"
+install -m 644 "$desktop_file" "$dir/tintaro.desktop"
+status=0
+"$here/../../scripts/with-kwin" --wallpaper "$dir/coords.png" --mode "$mode" \
+  bash "$here/pick-kde.sh" "$dir/tintaro" "$dir/kwin-drive" "$dir/kwin-shot" "$dir/tintaro.desktop" "$@" ||
+  status=$?
+exit "$status"

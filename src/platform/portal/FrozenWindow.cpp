@@ -128,8 +128,19 @@ void FrozenWindow::keyPressEvent(QKeyEvent* event) {
     emit keyPressed(key);
 }
 
+double FrozenWindow::pointerScale() const {
+    // The window covers its screen, so the screen's part of the picture spans its width. Where
+    // the window system gives the screen's geometry in other units than the window's own
+    // (GNOME at a whole scale names a 1600 x 1000 screen for a window of 800 x 500), the width
+    // the compositor gave the window tells the picture's pixels per unit of the pointer.
+    if (width() > 0 && std::abs(width() * m_scale - m_part.width()) > 1.0)
+        return double(m_part.width()) / width();
+    return m_scale;
+}
+
 void FrozenWindow::pointerAt(QPointF local) {
-    m_desktop.setPointer(QPointF(PixelUnder(local, m_part, m_scale)), m_scale);
+    const double scale = pointerScale();
+    m_desktop.setPointer(QPointF(PixelUnder(local, m_part, scale)), scale);
     m_pointer = local;
     emit pointerHere(this);
     renderMagnifier();

@@ -48,6 +48,8 @@ protected:
 
 private:
     void pointerAt(QPointF local);
+    // The picture's pixels per unit of the pointer's position in this window.
+    double pointerScale() const;
     void renderMagnifier();
     // Where the magnifier and its legend go for the pointer, in the window's units.
     QRect boxFor(QPointF local) const;

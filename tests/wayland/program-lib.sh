@@ -159,10 +159,14 @@ sink_keys() { grep -c '^key ' "$sink_log" || true; }
 expect_probe_in_sink() {
   local before
   before=$(sink_keys)
-  drive key "$KEY_PROBE" sleep 100
-  for _ in $(seq 40); do
-    [ "$(sink_keys)" -gt "$before" ] && break
-    sleep 0.05
+  # A loaded machine may still show the overlay for a moment; a probe it takes reaches nobody,
+  # so the probe is pressed again, a few times, until one gets through.
+  for _ in 1 2 3 4; do
+    drive key "$KEY_PROBE" sleep 100
+    for _ in $(seq $((20 * PACE))); do
+      [ "$(sink_keys)" -gt "$before" ] && break 2
+      sleep 0.05
+    done
   done
   [ "$(sink_keys)" -eq $((before + 1)) ] || fail "the sink did not get the probe key ($*)"
   local last

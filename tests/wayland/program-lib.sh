@@ -144,7 +144,9 @@ setting() { sed -n "s/^$1=//p" "$ini" | head -1; }
 at() { echo $((win_x + $1 * win_w / 588)) $((win_y + $2 * win_h / 468)); }
 PICK_BUTTON="32 47"
 # (a click in the same instant as the pointer's first move is lost: the window needs the enter first)
-click_pick() { drive pointer $(at $PICK_BUTTON) sleep 100 click sleep 100; }
+# The session's overlay takes a moment to come up (longer on a loaded machine or under the
+# sanitizers): a key sent before it would reach the window instead.
+click_pick() { drive pointer $(at $PICK_BUTTON) sleep 100 click sleep 600; }
 
 # The sink: a window that prints the keys it receives (wl-drive sink).
 start_sink() {

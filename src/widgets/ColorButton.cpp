@@ -5,9 +5,11 @@
 
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 
@@ -25,6 +27,7 @@ constexpr int NumberSize = 12;
 // and never under 2 pixels. One of the two always stands out, whatever the swatch's colour.
 constexpr qreal FocusBand = 2;
 constexpr int FocusBandMinPixels = 2;
+constexpr qreal NumberHalo = 3;
 
 // Black on light swatches, white on dark ones, so the number stays readable.
 QRgb numberColour(QRgb swatch) {
@@ -99,9 +102,24 @@ void ColorButton::paintEvent(QPaintEvent*) {
         return;
     QFont numberFont = font();
     numberFont.setPixelSize(NumberSize);
-    painter.setFont(numberFont);
-    painter.setPen(QColor::fromRgba(numberColour(m_color)));
-    painter.drawText(NumberBox, Qt::AlignRight | Qt::AlignVCenter, QString::number(m_tag));
+    const QRgb ink = numberColour(m_color);
+    const QString number = QString::number(m_tag);
+    if (!hasFocus()) {
+        painter.setFont(numberFont);
+        painter.setPen(QColor::fromRgba(ink));
+        painter.drawText(NumberBox, Qt::AlignRight | Qt::AlignVCenter, number);
+        return;
+    }
+    // Over the ring the number keeps a halo of the other colour, so it reads on either band.
+    const QFontMetricsF metrics(numberFont);
+    QPainterPath text;
+    text.addText(NumberBox.right() - metrics.horizontalAdvance(number),
+                 NumberBox.center().y() + (metrics.ascent() - metrics.descent()) / 2, numberFont,
+                 number);
+    const QRgb halo = ink == look::LightText ? look::TextColor : look::LightText;
+    painter.strokePath(
+        text, QPen(QColor::fromRgba(halo), NumberHalo, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.fillPath(text, QColor::fromRgba(ink));
 }
 
 void ColorButton::mousePressEvent(QMouseEvent* event) {

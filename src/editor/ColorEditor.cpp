@@ -74,7 +74,6 @@ ColorEditor::ColorEditor(ScaledLayout* Layout, QWidget* Window)
     }
     Layout->place(edHex, QRectF(46, 76, 76, 22));
     Layout->place(edDec, QRectF(4, 140, 120, 22));
-    QWidget::setTabOrder(edHex, edDec);
 
     QFont bold;
     bold.setPixelSize(11);
@@ -173,6 +172,26 @@ ColorEditor::ColorEditor(ScaledLayout* Layout, QWidget* Window)
     connect(rMainColor, &ColorArea::doubleClicked, this, &ColorEditor::areaDoubleClicked);
     connect(rMainColor, &ColorArea::entered, this, &ColorEditor::areaEntered);
     connect(rMainColor, &ColorArea::left, this, &ColorEditor::areaLeft);
+
+    // Tab follows the controls as they stand: the pick and options buttons at the top, the
+    // hexadecimal field, the switch below it, the other field, the sliders of either mode and
+    // the spin boxes. (The window puts the palette row between the buttons and the fields.)
+    QWidget* const tabOrder[] = {cbPick,
+                                 cbOptions,
+                                 edHex,
+                                 cbSwap,
+                                 edDec,
+                                 tbRed,
+                                 tbGreen,
+                                 tbBlue,
+                                 tbHue,
+                                 tbSaturation,
+                                 tbLightness,
+                                 sbRedHue,
+                                 sbGreenSaturation,
+                                 sbBlueLightness};
+    for (std::size_t i = 0; i + 1 < std::size(tabOrder); ++i)
+        QWidget::setTabOrder(tabOrder[i], tabOrder[i + 1]);
 }
 
 bool ColorEditor::eventFilter(QObject* watched, QEvent* event) {

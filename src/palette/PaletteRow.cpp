@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 
+#include <algorithm>
 #include <utility>
 
 namespace tintaro {
@@ -56,7 +57,15 @@ PaletteRow::PaletteRow(ScaledLayout* Layout, QWidget* Window, const TintaroState
         connect(button, &ColorButton::left, this, [this, button] { PaletteMouseLeave(button); });
         connect(button, &ColorButton::doubleClicked, this,
                 [this, button] { emit slotDoubleClicked(button->tag()); });
+        connect(button, &ColorButton::stepRequested, this, [this, n](int Step) {
+            Palette[std::size_t(std::clamp(n + Step, 1, 9))]->setFocus(
+                Step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        });
+        connect(button, &ColorButton::focusChanged, this,
+                [this, button](bool Focused) { PaletteFocus(button, Focused); });
     }
+    for (int n = 1; n < 9; ++n)
+        QWidget::setTabOrder(Palette[n], Palette[n + 1]);
 
     pmPalette = new QMenu(Window);
     pmPalette->setObjectName(QStringLiteral("pmPalette"));
@@ -201,13 +210,35 @@ void PaletteRow::PaletteMouseLeave(ColorButton*) {
     crInfo->hide();
 }
 
+void PaletteRow::PaletteFocus(ColorButton* Sender, bool Focused) {
+    // The keyboard's way to the bubble: it shows over the focused slot as over the pointed one.
+    if (Focused)
+        PaletteMouseEnter(Sender);
+    else if (m_infoSlot == Sender->tag())
+        PaletteMouseLeave(Sender);
+}
+
 void PaletteRow::nameSlots() {
     for (int n = 1; n <= 9; ++n) {
         const TAlphaColor c = m_state.palette.colors[std::size_t(n - 1)];
         const QString what =
             c == EmptyColor ? QStringLiteral("vide") : QString::fromStdString(HexText(c));
         SetAccessibleName(Palette[n], QStringLiteral("Emplacement %1, %2").arg(n).arg(what));
+        SetAccessibleDescription(Palette[n], SlotDescription(c, m_state.main.color));
     }
+}
+
+QString PaletteRow::SlotDescription(TAlphaColor Slot, TAlphaColor Main) {
+    if (Slot == EmptyColor)
+        return {};
+    // The bubble's lines, each said with what it is: the copy forms' names, and what the
+    // contrast is measured against.
+    const QStringList lines =
+        QString::fromStdString(SlotInfoText(Slot, Main)).split(QStringLiteral("\r\n"));
+    if (lines.size() != 4)
+        return lines.join(QStringLiteral(" ; "));
+    return QStringLiteral("RGB Hexa %1 ; RGB %2 ; HSL %3 ; %4 avec la couleur principale")
+        .arg(lines[0], lines[1], lines[2], lines[3]);
 }
 
 } // namespace tintaro

@@ -73,8 +73,10 @@ public:
     void ShowColorInfo(TAlphaColor Color);
     // The bubble over slot 1..9: its colour's lines and its contrast with the main colour.
     void ShowSlotInfo(int Slot);
-    // The slots' names for a screen reader, from their colours.
+    // The slots' names for a screen reader, from their colours, and the descriptions of the
+    // filled ones: the bubble's values and contrast with the main colour, in words.
     void nameSlots();
+    static QString SlotDescription(TAlphaColor Slot, TAlphaColor Main);
     void mnCopyClick(QAction* Sender);
     void mnCopyPaletteClick(QAction* Sender);
     void mnExportClick();
@@ -94,6 +96,7 @@ signals:
 private:
     void PaletteMouseEnter(ColorButton* Sender);
     void PaletteMouseLeave(ColorButton* Sender);
+    void PaletteFocus(ColorButton* Sender, bool Focused);
 
     ScaledLayout* m_layout;
     QWidget* m_window;

@@ -40,6 +40,13 @@ PickView::PickView(ScaledLayout* Layout, ScaledLayout* Area, QWidget* KeptAbove,
     lHelp->setText(QStringLiteral("\u00B2     palette    \u21D0    et     \u21B9     zone c     "
                                   "\u21A9   sort Espace  fixe"));
     slMask->place(lHelp, QRectF(0, 348, 129, 50));
+    // The legend's symbols mean nothing read aloud: a screen reader is told the keys in words.
+    lHelp->setAccessibleName(QStringLiteral("Touches de la prise de couleur"));
+    lHelp->setAccessibleDescription(QStringLiteral(
+        "² (la touche à gauche du 1) ajoute la couleur à la palette ; Retour arrière termine en "
+        "gardant la couleur et l'ajoute à la palette ; Tabulation retient la couleur comme "
+        "couleur de retour ; Entrée termine en gardant la couleur ; Espace fige ou libère la "
+        "zone ; Échap termine et revient à la couleur de retour."));
 
     // The palette row's mask.
     slMaskP = new ScaledLayout(QSizeF(450, 44), Layout);

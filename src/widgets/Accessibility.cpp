@@ -248,8 +248,10 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
     }
     if (className == QLatin1String("tintaro::ColorArea"))
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+    // A grip has no role of its own over AT-SPI (it would say "unknown"): it is a button that
+    // resizes the window, named so by its owner.
     if (className == QLatin1String("tintaro::SizeGrip"))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Grip);
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Button);
     // A window built on a plain widget (our frameless one) is a window, not a bare client
     // area, so a screen reader says which window came to the front.
     if (className == QLatin1String("QWidget") && static_cast<QWidget*>(object)->isWindow())

@@ -1,5 +1,5 @@
 #pragma once
-// Names a control for a screen reader.
+// Names and describes a control for a screen reader.
 
 #include <QString>
 #include <QWidget>
@@ -10,6 +10,12 @@ namespace tintaro {
 inline void SetAccessibleName(QWidget* w, const QString& text) {
     if (w->accessibleName() != text)
         w->setAccessibleName(text);
+}
+
+// The longer text a screen reader says after the name; set only when it changes, as above.
+inline void SetAccessibleDescription(QWidget* w, const QString& text) {
+    if (w->accessibleDescription() != text)
+        w->setAccessibleDescription(text);
 }
 
 } // namespace tintaro

@@ -151,6 +151,17 @@ void TTintaroMain::BuildControls() {
             QDesktopServices::openUrl(Page);
     });
     nameControls();
+
+    // The palette row comes between the pick and options buttons and the fields, in the Tab
+    // order as on screen. The window opens with the focus in the hexadecimal field, ready for
+    // a colour typed at once.
+    QWidget* previous = e.cbOptions;
+    for (int n = 1; n <= 9; ++n) {
+        QWidget::setTabOrder(previous, p.Palette[std::size_t(n)]);
+        previous = p.Palette[std::size_t(n)];
+    }
+    QWidget::setTabOrder(previous, e.edHex);
+    e.edHex->setFocus(Qt::OtherFocusReason);
 }
 
 // What a screen reader is told of the window: every control's French name, given by each
@@ -163,5 +174,7 @@ void TTintaroMain::nameControls() {
     m_titleBar->nameControls();
     m_editor->nameControls(m_state.main.isRGB);
     SetAccessibleName(sizeGrip, QStringLiteral("Redimensionner la fenêtre"));
+    SetAccessibleDescription(sizeGrip, QStringLiteral("Faire glisser ce coin avec la souris "
+                                                      "agrandit ou réduit la fenêtre"));
     m_palette->nameSlots();
 }

@@ -4,7 +4,10 @@
 Walks the registry's desktop for the application named "Tintaro", checks its window and a few
 controls against the colours of the settings file it started with, then moves the red slider
 with a real click (xdotool, at the place the slider gives for itself) and checks that the value
-change is announced and that every control showing the colour tells the new value.
+change is announced and that every control showing the colour tells the new value, and that
+slot 1's description (its values and its contrast with the main colour) follows. Then it goes
+once round the window with Tab (xdotool), recording the focus as it is announced, and presses
+Return on slot 1, whose colour becomes the main colour.
 
   screen-reader.py MAIN PALETTE1 [--wait SECONDS] [--ready FILE]
     MAIN      the main colour the program started with, RRGGBB
@@ -158,6 +161,32 @@ def check_colour(tree, rgb, when):
     expect(f"the RGB field {when} ({shown!r})", parts, tuple(rgb))
 
 
+def srgb_linear(c):
+    c /= 255.0
+    return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+
+
+def contrast(a, b):
+    """The WCAG 2 ratio of two RGB triples, 1 to 21."""
+    la, lb = (0.2126 * srgb_linear(r) + 0.7152 * srgb_linear(g) + 0.0722 * srgb_linear(b)
+              for r, g, b in (a, b))
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+
+
+def check_slot_description(tree, slot_rgb, main_rgb, when):
+    """Slot 1 tells its values and its contrast with the main colour (colours kept away from
+    the rounding and the thresholds, so the figure is plain)."""
+    node = tree.find(Atspi.Role.PUSH_BUTTON, f"Emplacement 1, {hex_text(slot_rgb)}")
+    said = node.get_description()
+    start = f"RGB Hexa {hex_text(slot_rgb)} ; RGB {slot_rgb[0]}, {slot_rgb[1]}, {slot_rgb[2]} ;"
+    ratio = f"{contrast(slot_rgb, main_rgb):.1f}".replace(".", ",")
+    end = f"Contraste {ratio}:1"
+    if not said.startswith(start) or f"; {end}" not in said or \
+            not said.endswith("avec la couleur principale"):
+        fail(f"slot 1's description {when} is {said!r}; wanted {start!r} ... {end!r} ... "
+             "'avec la couleur principale'")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("main")
@@ -205,6 +234,13 @@ def main():
                       f"Emplacement 1, {hex_text(parse_rgb(args.palette1))}")
     expect("slot 1's first action", actions_of(slot1)[:1], ["Press"])
     tree.find(Atspi.Role.PUSH_BUTTON, "Emplacement 2, vide")
+    check_slot_description(tree, parse_rgb(args.palette1), rgb, "at start")
+    grip = tree.find(Atspi.Role.PUSH_BUTTON, "Redimensionner la fenêtre")
+    if not grip.get_description():
+        fail("the size grip has no description")
+    legend = tree.find(Atspi.Role.LABEL, "Touches de la prise de couleur")
+    if "Échap termine" not in legend.get_description():
+        fail(f"the pick legend's description is {legend.get_description()!r}")
     pick = tree.find(Atspi.Role.CHECK_BOX, "Prendre une couleur à l'écran")
     if not actions_of(pick) or not showing(pick):
         fail("the pick button shows no action or is not showing")
@@ -225,7 +261,64 @@ def main():
     if new_red == rgb[0]:
         fail(f"a click near the foot of the red slider left red at {new_red}")
     check_colour(tree, (new_red, rgb[1], rgb[2]), "after the click")
-    say(f"the click on the red slider was announced and red reads {new_red} everywhere")
+    check_slot_description(tree, parse_rgb(args.palette1), (new_red, rgb[1], rgb[2]),
+                           "after the click")
+    say(f"the click on the red slider was announced and red reads {new_red} everywhere, "
+        "slot 1's contrast included")
+
+    check_tab_order(args, parse_rgb(args.palette1))
+    say("Tab goes once round the window in the order of the screen")
+    # Return on slot 1 acts as a double-click: its colour becomes the main colour.
+    subprocess.run(["xdotool", "key", "Return"], check=True)
+    slot_rgb = parse_rgb(args.palette1)
+    if not pump(args.wait, lambda: int(value_of(red)[0]) == slot_rgb[0]):
+        fail("Return on slot 1 did not make its colour the main colour")
+    check_colour(tree, slot_rgb, "after Return on slot 1")
+    say("Return on slot 1 made it the main colour")
+
+
+def check_tab_order(args, slot1):
+    """Tab pressed once round the window: the focus, as announced, visits the controls in the
+    order they stand on screen, and is left on slot 1."""
+    cycle = [("check box", "Prendre une couleur à l'écran"), ("push button", "Options")]
+    cycle += [("push button", f"Emplacement 1, {hex_text(slot1)}")]
+    cycle += [("push button", f"Emplacement {n}, vide") for n in range(2, 10)]
+    cycle += [("text", "Couleur en RGB Hexa"), ("push button", "Passer en HSL"),
+              ("text", "Couleur en RGB")]
+    cycle += [("slider", n) for n in ("Rouge", "Vert", "Bleu")]
+    cycle += [("spin button", n) for n in ("Rouge", "Vert", "Bleu")]
+    focused = []
+
+    def on_focus(event):
+        if event.detail1 == 1 and event.source is not None:
+            focused.append((event.source.get_role_name(), event.source.get_name()))
+
+    listener = Atspi.EventListener.new(on_focus)
+    if not listener.register("object:state-changed:focused"):
+        fail("the focus listener could not be registered")
+    windows = subprocess.run(["xdotool", "search", "--name", f"^{APP}$"], capture_output=True,
+                             text=True, check=False).stdout.split()
+    if not windows:
+        fail("no X window named Tintaro")
+    subprocess.run(["xdotool", "windowfocus", "--sync", windows[0]], check=True)
+    pump(1, lambda: False)
+    focused.clear()
+    # Wherever the focus starts, once round the cycle and on to slot 1, each step the next.
+    slot_1 = ("push button", f"Emplacement 1, {hex_text(slot1)}")
+    i = 0
+    while i < len(cycle) or focused[-1] != slot_1:
+        if i > 2 * len(cycle):
+            fail(f"Tab never reached slot 1 (announced: {focused})")
+        subprocess.run(["xdotool", "key", "Tab"], check=True)
+        if not pump(args.wait, lambda: len(focused) > i):
+            fail(f"no focus announced after Tab number {i + 1} (announced: {focused})")
+        i += 1
+    if focused[0] not in cycle:
+        fail(f"Tab reached {focused[0]}, which is not in {cycle}")
+    start = cycle.index(focused[0])
+    wanted = [cycle[(start + k) % len(cycle)] for k in range(len(focused))]
+    expect("the focus order announced", focused, wanted)
+    listener.deregister("object:state-changed:focused")
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 
 #include "PaintedWidgetProbe.h"
 
+#include <QKeySequence>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -84,4 +85,67 @@ TEST(ColorButton, ReportsDoubleClickMenuEnterAndLeave) {
 
     QTest::mouseMove(handle, QPoint(110, 70));
     EXPECT_EQ(left.count(), 1);
+}
+
+// From the keyboard: Enter, keypad Enter and Space act as a double-click, the Menu key and
+// Shift+F10 ask for the menu under the swatch, the arrows, Home and End for a neighbour; other
+// keys and other modifiers do none of it. A click does not take the focus.
+TEST(ColorButton, KeysActAsThePointerDoes) {
+    auto window = probe::host({120, 80});
+    auto* button = new ColorButton(window.get());
+    button->setGeometry(40, 20, 31, 31);
+    QSignalSpy doubled(button, &ColorButton::doubleClicked);
+    QSignalSpy menu(button, &ColorButton::menuRequested);
+    QSignalSpy step(button, &ColorButton::stepRequested);
+    auto* other = new QWidget(window.get());
+    other->setFocusPolicy(Qt::StrongFocus);
+    other->setGeometry(100, 60, 10, 10);
+    ASSERT_TRUE(probe::showAndWait(*window));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    other->setFocus();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, QPoint(50, 30));
+    EXPECT_TRUE(other->hasFocus());
+    button->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(button->hasFocus());
+
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int doubled, menu;
+        int step; // 0: none
+    };
+    const Case cases[] = {
+        {Qt::Key_Return, {}, 1, 0, 0},
+        {Qt::Key_Enter, Qt::KeypadModifier, 1, 0, 0},
+        {Qt::Key_Space, {}, 1, 0, 0},
+        {Qt::Key_Menu, {}, 0, 1, 0},
+        {Qt::Key_F10, Qt::ShiftModifier, 0, 1, 0},
+        {Qt::Key_Left, {}, 0, 0, -1},
+        {Qt::Key_Up, {}, 0, 0, -1},
+        {Qt::Key_Right, {}, 0, 0, 1},
+        {Qt::Key_Down, {}, 0, 0, 1},
+        {Qt::Key_Home, {}, 0, 0, -ColorButton::FarStep},
+        {Qt::Key_End, {}, 0, 0, ColorButton::FarStep},
+        {Qt::Key_F10, {}, 0, 0, 0},
+        {Qt::Key_Return, Qt::ControlModifier, 0, 0, 0},
+        {Qt::Key_Right, Qt::ShiftModifier, 0, 0, 0},
+        {Qt::Key_A, {}, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QKeySequence(int(c.key) | int(c.mods)).toString().toStdString());
+        doubled.clear();
+        menu.clear();
+        step.clear();
+        QTest::keyClick(button, c.key, c.mods);
+        EXPECT_EQ(doubled.count(), c.doubled);
+        ASSERT_EQ(menu.count(), c.menu);
+        if (c.menu) {
+            EXPECT_EQ(menu.first().at(0).toPoint(), window->mapToGlobal(QPoint(40, 20 + 31)));
+        }
+        ASSERT_EQ(step.count(), c.step ? 1 : 0);
+        if (c.step) {
+            EXPECT_EQ(step.first().at(0).toInt(), c.step);
+        }
+    }
 }

@@ -1,6 +1,8 @@
 // Every painted control that takes the focus shows it clearly, at small and large window
-// sizes: a mark that changes at least a ring's worth of pixels strongly.
+// sizes: a mark that changes at least a ring's worth of pixels strongly. A palette slot's mark
+// must do so on whatever colour the slot holds.
 #include "widgets/ArrowSpinBox.h"
+#include "widgets/ColorButton.h"
 #include "widgets/CornerButton.h"
 
 #include "PaintedWidgetProbe.h"
@@ -81,5 +83,49 @@ INSTANTIATE_TEST_SUITE_P(Controls, FocusMark,
                          [](const ::testing::TestParamInfo<Case>& info) {
                              return std::string(info.param.what);
                          });
+
+// A slot as wide as at the smallest window (320 x 256), the default one and the 1100 x 880
+// one, over a grid of colours that holds black, white, greys, the primaries and the mark's
+// own dark blue.
+TEST(SlotFocusMark, ShowsClearlyOnEveryColour) {
+    for (const int side : {21, 31, 71}) {
+        SCOPED_TRACE(side);
+        auto window = probe::host({200, 160}, 0xFFE0E0E0);
+        auto* slot = new tintaro::ColorButton(window.get());
+        slot->setTag(5);
+        slot->setGeometry(20, 20, side, side);
+        auto* other = new QWidget(window.get());
+        other->setFocusPolicy(Qt::StrongFocus);
+        other->setGeometry(150, 10, 10, 10);
+        ASSERT_TRUE(probe::showAndWait(*window));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        const int ring = 2 * (side + side);
+        int worst = ring * 100;
+        QRgb worstColour = 0;
+        const int levels[] = {0, 0x3A, 0x80, 0x8C, 0xC8, 0xFF};
+        for (const int r : levels)
+            for (const int g : levels)
+                for (const int b : levels) {
+                    const QRgb colour = qRgb(r, g, b);
+                    slot->setColor(colour);
+                    other->setFocus();
+                    const QImage plain = probe::render(*slot);
+                    slot->setFocus(Qt::TabFocusReason);
+                    const int changed = strongChanges(plain, probe::render(*slot));
+                    if (changed < worst) {
+                        worst = changed;
+                        worstColour = colour;
+                    }
+                }
+        EXPECT_GE(worst, ring) << "on #" << std::hex << (worstColour & 0xFFFFFF);
+        other->setFocus();
+        slot->setColor(0xFF003A8C);
+        const QImage plain = probe::render(*slot);
+        slot->setFocus(Qt::TabFocusReason);
+        slot->clearFocus();
+        EXPECT_EQ(strongChanges(plain, probe::render(*slot)), 0) << "the mark goes with the focus";
+    }
+}
 
 } // namespace

@@ -11,11 +11,13 @@
 #include "widgets/ColorEdit.h"
 #include "widgets/CornerButton.h"
 #include "widgets/Shape.h"
+#include "widgets/SizeGrip.h"
 #include "widgets/TitleBarButton.h"
 #include "widgets/TrackBar.h"
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QLabel>
 
 #include <vector>
 
@@ -79,8 +81,8 @@ int CountNamedControls(TTintaroMain& f) {
 TEST_F(AccessibleForm, EveryControlHasAFrenchNameAndItsRole) {
     TTintaroMain& f = open();
     // 3 title-bar buttons, 3 corner buttons, 9 slots, 3 sliders, 3 spin boxes and their 6
-    // arrows, 2 fields.
-    EXPECT_EQ(CountNamedControls(f), 29);
+    // arrows, 2 fields, the size grip.
+    EXPECT_EQ(CountNamedControls(f), 30);
 
     struct Expected {
         QWidget* control;
@@ -103,6 +105,8 @@ TEST_F(AccessibleForm, EveryControlHasAFrenchNameAndItsRole) {
         {f.editor().cbOptions, QAccessible::Button, "Options"},
         {f.editor().cbSwap, QAccessible::Button, "Passer en HSL"},
         {f.palette().Palette[1], QAccessible::Button, "Emplacement 1, vide"},
+        // A grip has no role over AT-SPI ("unknown"): a button that resizes the window.
+        {f.sizeGrip, QAccessible::Button, "Redimensionner la fenêtre"},
     };
     for (const Expected& e : expected) {
         QAccessibleInterface* i = Iface(e.control);
@@ -116,7 +120,7 @@ TEST_F(AccessibleForm, EveryControlHasAFrenchNameAndItsRole) {
     // The options panel: twelve fields, five boxes, two sizes and its button besides.
     f.editor().cbOptions->click();
     ASSERT_TRUE(f.panels().pnOptions && f.panels().pnOptions->isVisible());
-    EXPECT_EQ(CountNamedControls(f), 29 + 12 + 5 + 2 + 1);
+    EXPECT_EQ(CountNamedControls(f), 30 + 12 + 5 + 2 + 1);
     EXPECT_EQ(Iface(f.panels().optRGBHSep)->text(QAccessible::Name),
               QStringLiteral("Séparateurs RGB Hexa"));
 }
@@ -188,6 +192,52 @@ TEST_F(AccessibleForm, SlotsAreNamedByTheirColour) {
     for (int n = 1; n <= 9; ++n)
         EXPECT_EQ(Iface(f.palette().Palette[n])->text(QAccessible::Name),
                   QStringLiteral("Emplacement %1, vide").arg(n));
+}
+
+// What the bubble says of a filled slot, its contrast with the main colour included, a screen
+// reader says as the slot's description, and it follows both colours.
+TEST_F(AccessibleForm, FilledSlotsDescribeTheirValuesAndContrast) {
+    writeSettings(Saved({0xFFFFFFFF, 0xFF767676}, Black));
+    TTintaroMain& f = open();
+    const auto description = [&f](int n) {
+        return Iface(f.palette().Palette[std::size_t(n)])->text(QAccessible::Description);
+    };
+    // White against black: 21:1. The grey 767676 is the lightest that keeps 4,5:1 with white.
+    EXPECT_EQ(description(1), QStringLiteral("RGB Hexa FF FF FF ; RGB 255, 255, 255 ; "
+                                             "HSL 0° 0% 100% ; Contraste 21,0:1 AAA avec la "
+                                             "couleur principale"));
+    EXPECT_TRUE(description(2).startsWith(QStringLiteral("RGB Hexa 76 76 76 ; RGB 118, 118, 118")))
+        << description(2).toStdString();
+    EXPECT_TRUE(description(3).isEmpty()) << "an empty slot: its name says so";
+
+    // The main colour changes: every filled slot's contrast with it follows.
+    f.SetMainColor(0xFFFFFFFF, true);
+    EXPECT_TRUE(
+        description(1).endsWith(QStringLiteral("Contraste 1,0:1 avec la couleur principale")))
+        << description(1).toStdString();
+    EXPECT_TRUE(
+        description(2).endsWith(QStringLiteral("Contraste 4,5:1 AA avec la couleur principale")))
+        << description(2).toStdString();
+    // The slot's colour changes.
+    f.mnEmptyClick();
+    EXPECT_TRUE(description(1).isEmpty());
+}
+
+// The pick legend's symbols are told in words; the grip says what dragging it does.
+TEST_F(AccessibleForm, LegendAndGripAreToldInWords) {
+    TTintaroMain& f = open();
+    QAccessibleInterface* legend = Iface(f.pickView().lHelp);
+    ASSERT_NE(legend, nullptr);
+    EXPECT_EQ(legend->text(QAccessible::Name), QStringLiteral("Touches de la prise de couleur"));
+    const QString said = legend->text(QAccessible::Description);
+    for (const char* words : {"² (la touche à gauche du 1) ajoute la couleur à la palette",
+                              "Retour arrière termine en gardant la couleur et l'ajoute",
+                              "Tabulation retient la couleur", "Entrée termine en gardant",
+                              "Espace fige ou libère la zone", "Échap termine et revient"})
+        EXPECT_TRUE(said.contains(QString::fromUtf8(words))) << words;
+    EXPECT_TRUE(f.pickView().lHelp->text().startsWith(QStringLiteral("\u00B2     palette")))
+        << "the legend on screen stays as it is";
+    EXPECT_FALSE(Iface(f.sizeGrip)->text(QAccessible::Description).isEmpty());
 }
 
 } // namespace

@@ -28,6 +28,9 @@ public:
     void close();
     // The termination signals whose numbers arrive on fd (see TTintaroMain::closeOnSignals).
     void serveSignals(int fd);
+    // Hands the state to the writer when the settings or the session changed: called by the
+    // window as its state changes, before each event and whenever the event loop goes idle.
+    void look();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -37,8 +40,6 @@ private:
     // How long after a termination signal the window has to close before the process ends.
     static constexpr int SignalGraceMs = 750;
     void fill(tintaro::Settings& s) const;
-    // Hands the state to the writer when the settings or the session changed.
-    void look();
 
     TTintaroMain& m_window;
     std::string m_path; // bytes, as the system names the file

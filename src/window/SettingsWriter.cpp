@@ -152,6 +152,9 @@ SettingsWriter::~SettingsWriter() {
         m_shared->stopped = true;
         m_shared->closeWindow = nullptr;
         signalled = m_shared->signalled != 0;
+        // The window closed: what is left of the exit has its own allowance.
+        if (signalled)
+            m_shared->endAt = Clock::now() + m_shared->grace;
     }
     m_shared->poke();
     // After a signal the thread still ends the process if its exit hangs.

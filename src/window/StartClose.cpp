@@ -135,9 +135,11 @@ void TTintaroMain::Keeper::fill(Settings& s) const {
 void TTintaroMain::Keeper::start() {
     fill(m_handed);
     m_writer.emplace(m_path, m_handed, std::chrono::milliseconds(AutoSaveDelayMs));
-    // The state changes only in the GUI thread's handlers: it is looked at before each event
-    // is handled (so a change is handed over before a paint that the display server may hold)
-    // and whenever the event loop has nothing left to do (so the last change of a burst is).
+    // The state changes only in the GUI thread's handlers. The window says when its colours
+    // and palette change, before it draws them; for every other change (an option, the
+    // window's place) the state is looked at before each event is handled, so that it is
+    // handed over before a paint the display server may hold, and whenever the event loop has
+    // nothing left to do.
     qApp->installEventFilter(this);
     if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance())
         connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, &Keeper::look);
@@ -201,6 +203,11 @@ void TTintaroMain::saveSettingsNow() {
 
 void TTintaroMain::closeOnSignals(int fd) {
     m_keeper->serveSignals(fd);
+}
+
+void TTintaroMain::stateChanged() {
+    if (m_keeper)
+        m_keeper->look();
 }
 
 void TTintaroMain::dropKeeper() {

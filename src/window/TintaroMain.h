@@ -101,6 +101,9 @@ private:
     static QSize SizeRule(QSize proposed); // 5:4 within a tolerance, at least 320 x 256
     void makeKeeper(const QString& Path, std::optional<bool> PlaceKnown);
     void dropKeeper(); // first when the window goes: it looks at the state
+    // The state has just changed: the settings are handed to the keeper before anything is
+    // drawn, as drawing may wait on the display server.
+    void stateChanged();
     void BuildControls();
     void nameControls();
     void FormCreate();

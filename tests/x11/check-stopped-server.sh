@@ -49,7 +49,9 @@ xwininfo -root -tree | grep -q '"Tintaro"' || { echo "no window"; exit 1; }
 sleep 0.5
 
 # The mode button (design 54, 106, 52 x 26) of the 480 x 384 window at 480, 270: a click
-# switches to HSL, then the server stops.
+# switches to HSL, then the server stops. (A button's press repaints it at once and Qt's
+# backing store waits there for the server's answer: a change can't be made by a click once
+# the server is stopped, only just before.)
 xdotool mousemove $((480 + 80 * 480 / 588)) $((270 + 119 * 384 / 468)) click 1
 kill -STOP "$xvfb"
 sleep 0.3

@@ -37,8 +37,9 @@ protected:
 
 private:
     static constexpr int AutoSaveDelayMs = 1000;
-    // How long after a termination signal the window has to close before the process ends.
-    static constexpr int SignalGraceMs = 750;
+    // How long the process may still run after a termination signal (and again after the
+    // window is gone) before it ends by the signal.
+    static constexpr int SignalGraceMs = 1000;
     void fill(tintaro::Settings& s) const;
 
     TTintaroMain& m_window;

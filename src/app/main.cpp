@@ -12,20 +12,20 @@
 #include <QClipboard>
 #include <QEvent>
 #include <QIcon>
-#include <QSocketNotifier>
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
@@ -130,24 +130,21 @@ bool prepareDisplay() {
 }
 
 // SIGTERM, SIGINT and SIGHUP (the session ending, Ctrl+C) close the window as its close
-// button does, so the settings are written.
+// button does, so the settings are written. The handler only passes the signal's number on;
+// the window serves it off the GUI thread, which the display server may be holding.
 int signalPipe[2] = {-1, -1};
 
-void onSignal(int) {
-    const char byte = 1;
+void onSignal(int sig) {
+    const auto byte = static_cast<unsigned char>(sig);
+    const int saved = errno;
     [[maybe_unused]] const auto n = ::write(signalPipe[1], &byte, 1);
+    errno = saved;
 }
 
-void closeOnSignals(QWidget* window) {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+void closeOnSignals(TTintaroMain& window) {
+    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
-    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, window);
-    QObject::connect(notifier, &QSocketNotifier::activated, window, [window, notifier] {
-        char byte;
-        [[maybe_unused]] const auto n = ::read(signalPipe[0], &byte, 1);
-        notifier->setEnabled(false);
-        window->close();
-    });
+    window.closeOnSignals(signalPipe[0]);
     struct sigaction action = {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
@@ -230,7 +227,7 @@ int main(int argc, char* argv[]) {
     }
     TTintaroMain form;
     instance.serve(form);
-    closeOnSignals(&form);
+    closeOnSignals(form);
     stampFirstPaint(&form);
     form.show();
     // With --pick: a session at once; its colour is printed once the settings hold it.

@@ -20,6 +20,7 @@ void TTintaroMain::SetMainColor(TAlphaColor Value, bool UpdateTracks) {
 }
 
 void TTintaroMain::showMainColor() {
+    stateChanged();
     if (!m_state.message.empty()) {
         SetErrorGlow(m_editor->edHex, false);
         SetErrorGlow(m_editor->edDec, false);

@@ -9,6 +9,7 @@
 using namespace tintaro;
 
 void TTintaroMain::drawPalette() {
+    stateChanged();
     const PaletteState& palette = m_state.palette;
     m_palette->draw();
     // A pick session has the area and hides the mixer's badge until it ends.

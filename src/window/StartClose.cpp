@@ -1,12 +1,14 @@
 // Start and close: the settings file, where the window goes, and everything brought back
 // from the last run and written at close.
-#include "window/TintaroMain.h"
+#include "window/Keeper.h"
 
 #include "core/MainColorRules.h"
 #include "core/Settings.h"
 #include "core/WindowGeometry.h"
 #include "panels/Panels.h"
+#include "window/TintaroMain.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -14,7 +16,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QTimer>
 
 #include <climits>
 #include <optional>
@@ -44,39 +45,6 @@ std::string TTintaroMain::SettingsPath() {
     QDir().mkpath(dir);
     return QFile::encodeName(dir).toStdString() + "/tintaro.ini";
 }
-
-// The settings file of the window: loaded at start, written about a second after the last
-// change, so that nothing is lost when the program can't close normally (the X server gone,
-// the window killed), and once more at close.
-class TTintaroMain::Keeper final : public QObject {
-public:
-    Keeper(TTintaroMain& Window, std::string Path, bool PlaceKnown)
-        : QObject(&Window), m_window(Window), m_path(std::move(Path)), m_placeKnown(PlaceKnown) {}
-
-    Settings load() {
-        const Settings s = LoadSettingsFile(m_path);
-        m_storedLeft = s.left;
-        m_storedTop = s.top;
-        return s;
-    }
-    void start();
-    void save();
-    void close();
-
-private:
-    static constexpr int AutoSaveDelayMs = 1000;
-    Settings current() const;
-
-    TTintaroMain& m_window;
-    std::string m_path; // bytes, as the system names the file
-    // Whether the platform reads the window's place, and the edges loaded at start, written
-    // back unchanged where it cannot (Wayland).
-    bool m_placeKnown;
-    std::optional<long long> m_storedLeft, m_storedTop;
-    QTimer* m_saveTimer = nullptr;
-    Settings m_written; // what the file holds since the last automatic save
-    bool m_closed = false;
-};
 
 void TTintaroMain::makeKeeper(const QString& Path, std::optional<bool> PlaceKnown) {
     m_keeper = new Keeper(
@@ -131,9 +99,23 @@ void TTintaroMain::FormCreate() {
     m_keeper->start();
 }
 
-Settings TTintaroMain::Keeper::current() const {
+TTintaroMain::Keeper::Keeper(TTintaroMain& Window, std::string Path, bool PlaceKnown)
+    : QObject(&Window), m_window(Window), m_path(std::move(Path)), m_placeKnown(PlaceKnown) {}
+
+TTintaroMain::Keeper::~Keeper() {
+    qApp->removeEventFilter(this);
+    m_writer.reset(); // its thread posts to this object no more
+}
+
+Settings TTintaroMain::Keeper::load() {
+    const Settings s = LoadSettingsFile(m_path);
+    m_storedLeft = s.left;
+    m_storedTop = s.top;
+    return s;
+}
+
+void TTintaroMain::Keeper::fill(Settings& s) const {
     const TintaroState& state = m_window.m_state;
-    Settings s;
     // Qt cannot read a Wayland window's place: the stored one is kept, never replaced by 0, 0.
     const WindowEdges edges =
         EdgesToSave(m_placeKnown, m_window.x(), m_window.y(), {m_storedLeft, m_storedTop});
@@ -148,16 +130,53 @@ Settings TTintaroMain::Keeper::current() const {
     s.clipboard = state.clipboard;
     s.clipboard.hslUnits = false; // not kept: off at each start
     s.zoom29 = state.zoom29;
-    return s;
+}
+
+void TTintaroMain::Keeper::start() {
+    fill(m_handed);
+    m_writer.emplace(m_path, m_handed, std::chrono::milliseconds(AutoSaveDelayMs));
+    // The state changes only in the GUI thread's handlers. The window says when its colours
+    // and palette change, before it draws them; for every other change (an option, the
+    // window's place) the state is looked at before each event is handled, so that it is
+    // handed over before a paint the display server may hold, and whenever the event loop has
+    // nothing left to do.
+    qApp->installEventFilter(this);
+    if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance())
+        connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, &Keeper::look);
+}
+
+bool TTintaroMain::Keeper::eventFilter(QObject*, QEvent*) {
+    look();
+    return false;
+}
+
+void TTintaroMain::Keeper::look() {
+    if (!m_writer || m_closed)
+        return;
+    fill(m_now);
+    // A pick session changes the main colour ten times a second: nothing is written while it
+    // runs, and what it leaves is written once it has ended.
+    const bool held = m_window.pickRunning();
+    if (m_now == m_handed && held == m_heldHanded)
+        return;
+    std::swap(m_handed, m_now);
+    m_heldHanded = held;
+    m_writer->hand(m_handed, held);
+}
+
+void TTintaroMain::Keeper::save() {
+    look();
+    if (m_writer && !m_closed && !m_window.pickRunning())
+        m_writer->writeNow();
 }
 
 void TTintaroMain::Keeper::close() {
     if (m_closed)
         return;
+    look();
     m_closed = true;
-    if (m_saveTimer)
-        m_saveTimer->stop();
-    if (!SaveSettingsFile(m_path, current())) {
+    // Written whatever the file holds: it may have been broken or removed meanwhile.
+    if (m_writer && !m_writer->writeNow(true)) {
         if (m_window.m_world.beep)
             m_window.m_world.beep();
         else
@@ -165,77 +184,35 @@ void TTintaroMain::Keeper::close() {
     }
 }
 
-namespace {
-// Restarts the save timer on what the user does in the window (a button released, a key
-// released, the wheel) and when the window moves or changes size: every change of the
-// settings follows one of these. Pointer moves alone change nothing kept.
-class SaveTrigger final : public QObject {
-public:
-    SaveTrigger(QWidget* window, QTimer* timer)
-        : QObject(timer), m_window(window), m_timer(timer) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::MouseButtonRelease:
-        case QEvent::KeyRelease:
-        case QEvent::Wheel:
-            if (watched->isWidgetType() && isOurs(static_cast<QWidget*>(watched)))
-                m_timer->start();
-            break;
-        case QEvent::Move:
-        case QEvent::Resize:
-            if (watched == m_window)
-                m_timer->start();
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    // The window itself or any widget of it, its menus (windows of their own) included.
-    bool isOurs(const QWidget* w) const {
-        for (; w; w = w->parentWidget())
-            if (w == m_window)
-                return true;
-        return false;
-    }
-
-    QWidget* m_window;
-    QTimer* m_timer;
-};
-} // namespace
-
-void TTintaroMain::Keeper::start() {
-    m_written = current();
-    m_saveTimer = new QTimer(&m_window);
-    m_saveTimer->setSingleShot(true);
-    m_saveTimer->setInterval(AutoSaveDelayMs);
-    connect(m_saveTimer, &QTimer::timeout, this, &Keeper::save);
-    qApp->installEventFilter(new SaveTrigger(&m_window, m_saveTimer));
-}
-
-void TTintaroMain::Keeper::save() {
-    if (m_closed)
+void TTintaroMain::Keeper::serveSignals(int fd) {
+    if (!m_writer)
         return;
-    // A pick session changes the main colour ten times a second: nothing is written while it
-    // runs, and what it leaves is written once it has ended.
-    if (m_window.pickRunning()) {
-        m_saveTimer->start();
-        return;
-    }
-    const Settings s = current();
-    if (s == m_written)
-        return;
-    // A failure is told at close, which tries again.
-    if (SaveSettingsFile(m_path, s))
-        m_written = s;
+    // Posted to the GUI thread: dropped if the window is gone by then.
+    m_writer->serveSignals(
+        fd,
+        [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { m_window.close(); }, Qt::QueuedConnection);
+        },
+        std::chrono::milliseconds(SignalGraceMs));
 }
 
 void TTintaroMain::saveSettingsNow() {
     m_keeper->save();
+}
+
+void TTintaroMain::closeOnSignals(int fd) {
+    m_keeper->serveSignals(fd);
+}
+
+void TTintaroMain::stateChanged() {
+    if (m_keeper)
+        m_keeper->look();
+}
+
+void TTintaroMain::dropKeeper() {
+    delete m_keeper;
+    m_keeper = nullptr;
 }
 
 void TTintaroMain::closeEvent(QCloseEvent* event) {

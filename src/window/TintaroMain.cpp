@@ -51,6 +51,7 @@ TTintaroMain::TTintaroMain(const QString& settingsPath, Outside World, QWidget* 
 }
 
 TTintaroMain::~TTintaroMain() {
+    dropKeeper();
     // The controls outlive the window's handlers and its parts: their last signals (the focus
     // leaving a field, the pointer leaving a slot) must reach neither any more.
     for (QObject* child : findChildren<QObject*>())

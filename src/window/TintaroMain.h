@@ -82,6 +82,11 @@ public:
     tintaro::PickController& pickController() { return *m_pick; }
     // Writes the settings now if they changed (a pick asked from outside has ended).
     void saveSettingsNow();
+    // Closes the window when a signal's number (one byte) arrives on fd. The signal is served
+    // off the GUI thread, so that a display server that holds the GUI thread delays nothing:
+    // the settings are written at once from the state, then the window closes; when it has not
+    // closed within a second, or at a second signal, the process ends by the signal.
+    void closeOnSignals(int fd);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -95,6 +100,10 @@ private:
     class Keeper;   // the settings file, loaded at start and written (window/StartClose.cpp)
     static QSize SizeRule(QSize proposed); // 5:4 within a tolerance, at least 320 x 256
     void makeKeeper(const QString& Path, std::optional<bool> PlaceKnown);
+    void dropKeeper(); // first when the window goes: it looks at the state
+    // The state has just changed: the settings are handed to the keeper before anything is
+    // drawn, as drawing may wait on the display server.
+    void stateChanged();
     void BuildControls();
     void nameControls();
     void FormCreate();

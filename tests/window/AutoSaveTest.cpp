@@ -1,13 +1,17 @@
-// The settings are written about a second after each change, without waiting for the window
-// to close; a pick session's ticks never write, and what the session leaves is written once
-// it has ended.
+// The settings are written about a second after each change of the state, whatever made it,
+// without waiting for the window to close; a pick session's ticks never write, and what the
+// session leaves is written once it has ended.
 #include "TestForm.h"
 
 #include "platform/fake/FakeKeyCapture.h"
 #include "widgets/ColorButton.h"
 #include "widgets/CornerButton.h"
 
+#include <QAction>
+#include <QDir>
 #include <QMenu>
+
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -59,4 +63,33 @@ TEST_F(FormTest, AChangeFromAMenuIsWrittenSoon) {
                       form.palette().pmPalette->actionGeometry(form.palette().mnEmpty).center());
     ASSERT_EQ(form.palette().Palette[1]->color(), EmptyColor);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !readIni().contains("112233"); }, 3000));
+}
+
+// What changes the state without any input in the window (a palette imported through the
+// file dialog, a colour set from outside) is written about a second later all the same.
+TEST_F(FormTest, ChangesWithoutInputInTheWindowAreWrittenSoon) {
+    writeIni("[Colors]\nMain=123456\n");
+    const QString first = QDir(folder()).filePath(QStringLiteral("first.gpl"));
+    const QString second = QDir(folder()).filePath(QStringLiteral("second.gpl"));
+    for (const auto& [path, line] : {std::pair{first, "17 34 51\n"}, {second, "68 85 102\n"}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("GIMP Palette\nName: p\n#\n") + line);
+    }
+    TTintaroMain& form = open();
+    QTest::qWait(1500); // whatever the window's showing wrote, it is written by now
+
+    // Two imports in a row, each accepted in its dialog: no event reaches the window.
+    for (const QString& path : {first, second}) {
+        answerFileDialogs(path);
+        form.palette().mnImport->trigger();
+    }
+    ASSERT_EQ(slot(1), 0xFF445566u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readIni().contains("Palette=445566,"); }, 2500))
+        << readIni().constData();
+
+    // A colour handed in from outside the window, the event loop left idle.
+    form.SetMainColor(0xFF0A0B0Cu, true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readIni().contains("Main=0A0B0C"); }, 2500))
+        << readIni().constData();
 }

@@ -74,7 +74,7 @@ void PickTick(benchmark::State& state, bool moving) {
     (void)QTest::qWaitForWindowExposed(&form);
     std::unique_ptr<QLabel> backdrop(Backdrop());
     form.editor().cbPick->click();
-    if (!form.pickRunning())
+    if (!form.state().pick.running)
         return;
     form.pickController().timer()->stop(); // the benchmark makes the ticks
     for (auto _ : state) {

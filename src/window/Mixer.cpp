@@ -19,7 +19,7 @@ void TTintaroMain::rMainColorMouseMove(QPointF Pos, qreal Width, QPointF At) {
 }
 
 void TTintaroMain::rMainColorMouseEnter() {
-    if (pickRunning()) {
+    if (m_state.pick.running) {
         m_pick->pointerEntered();
         return;
     }
@@ -28,7 +28,7 @@ void TTintaroMain::rMainColorMouseEnter() {
 }
 
 void TTintaroMain::rMainColorMouseLeave() {
-    if (pickRunning()) {
+    if (m_state.pick.running) {
         m_pick->pointerLeft();
         return;
     }

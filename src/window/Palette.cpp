@@ -14,7 +14,7 @@ void TTintaroMain::drawPalette() {
     m_palette->draw();
     // A pick session has the area and hides the mixer's badge until it ends.
     m_editor->drawPaletteMarks(MainColorSlot(m_state), palette.mixerSlot, m_state.main.color,
-                               palette.mixerEnd, pickRunning());
+                               palette.mixerEnd, m_state.pick.running);
 }
 
 void TTintaroMain::showPaletteOutcome(const PaletteOutcome& Outcome) {

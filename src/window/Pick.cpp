@@ -13,7 +13,7 @@
 using namespace tintaro;
 
 void TTintaroMain::optZoomChange() {
-    m_pickView->placeCenter(zoom29());
+    m_pickView->placeCenter(m_state.zoom29);
 }
 
 // The handlers hand the session's events to the controller.
@@ -47,7 +47,7 @@ void TTintaroMain::PickSide::showMessage(const std::string& Text) {
 }
 
 bool TTintaroMain::PickSide::largeZone() const {
-    return w.zoom29();
+    return w.state().zoom29;
 }
 
 void TTintaroMain::PickSide::showSession(bool Running) {

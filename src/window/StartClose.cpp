@@ -156,7 +156,7 @@ void TTintaroMain::Keeper::look() {
     fill(m_now);
     // A pick session changes the main colour ten times a second: nothing is written while it
     // runs, and what it leaves is written once it has ended.
-    const bool held = m_window.pickRunning();
+    const bool held = m_window.state().pick.running;
     if (m_now == m_handed && held == m_heldHanded)
         return;
     std::swap(m_handed, m_now);
@@ -166,7 +166,7 @@ void TTintaroMain::Keeper::look() {
 
 void TTintaroMain::Keeper::save() {
     look();
-    if (m_writer && !m_closed && !m_window.pickRunning())
+    if (m_writer && !m_closed && !m_window.state().pick.running)
         m_writer->writeNow();
 }
 

@@ -114,7 +114,7 @@ void TTintaroMain::BuildControls() {
     connect(&e, &ColorEditor::optionsClicked, m_panels, &Panels::cbOptionsClick);
     connect(&e, &ColorEditor::areaMouseMoved, this, &TTintaroMain::rMainColorMouseMove);
     connect(&e, &ColorEditor::areaDoubleClicked, this, [this] {
-        if (!pickRunning())
+        if (!m_state.pick.running)
             showPaletteOutcome(AreaDoubleClick(m_state));
     });
     connect(&e, &ColorEditor::areaEntered, this, &TTintaroMain::rMainColorMouseEnter);

@@ -52,11 +52,6 @@ public:
     // Everything the window shows and keeps; the parts draw it.
     const tintaro::TintaroState& state() const { return m_state; }
     tintaro::TAlphaColor mainColor() const { return m_state.main.color; }
-    bool isRgbMode() const { return m_state.main.isRGB; }
-    bool zoom29() const { return m_state.zoom29; }
-    bool pickRunning() const { return m_state.pick.running; }
-    tintaro::TAlphaColor saveMainColor() const { return m_state.pick.saveMainColor; }
-    bool fixedPick() const { return m_state.pick.fixedPick; }
     QString message() const;
     void setMessage(const QString& text); // empty clears the message line
 
@@ -82,10 +77,8 @@ public:
     tintaro::PickController& pickController() { return *m_pick; }
     // Writes the settings now if they changed (a pick asked from outside has ended).
     void saveSettingsNow();
-    // Closes the window when a signal's number (one byte) arrives on fd. The signal is served
-    // off the GUI thread, so that a display server that holds the GUI thread delays nothing:
-    // the settings are written at once from the state, then the window closes; when it has not
-    // closed within a second, or at a second signal, the process ends by the signal.
+    // Closes the window when a signal's number (one byte) arrives on fd, served off the GUI
+    // thread (the settings written at once; the process ends by the signal after a second).
     void closeOnSignals(int fd);
 
 protected:

@@ -61,7 +61,7 @@ protected:
     void Start() { form->editor().cbPick->click(); }
     void Tick() { form->tPickTimer(); }
     void Press(Key key) { ASSERT_TRUE(keys->press(key)); }
-    bool Running() const { return form->pickRunning(); }
+    bool Running() const { return form->state().pick.running; }
     TAlphaColor Main() const { return form->mainColor(); }
     TAlphaColor Slot(int n) const { return form->palette().Palette[n]->color(); }
 
@@ -83,7 +83,7 @@ protected:
     void ExpectEnded(bool mixerOn) const {
         EXPECT_FALSE(Running());
         EXPECT_FALSE(keys->isActive());
-        EXPECT_FALSE(form->fixedPick());
+        EXPECT_FALSE(form->state().pick.fixedPick);
         EXPECT_FALSE(form->editor().cbPick->isChecked());
         EXPECT_TRUE(form->pickView().slMask->isHidden());
         EXPECT_TRUE(form->pickView().slMaskP->isHidden());
@@ -111,7 +111,7 @@ TEST_F(PickSession, StartShowsTheMasksAndSamplesThePixelUnderThePointer) {
     EXPECT_FALSE(form->pickView().slMaskP->isHidden());
     EXPECT_FALSE(form->pickView().rCenter->isHidden());
     EXPECT_EQ(form->editor().rMainColor->fillKind(), Fill::Picture);
-    EXPECT_EQ(form->saveMainColor(), Before);
+    EXPECT_EQ(form->state().pick.saveMainColor, Before);
     EXPECT_EQ(Main(), Before); // nothing is sampled before the first tick
     Tick();
     EXPECT_EQ(Main(), At(50, 60));
@@ -166,9 +166,9 @@ TEST_F(PickSession, KeyTable) {
         EXPECT_TRUE(screen->grabs().isEmpty()); // a key's tick captures nothing
         EXPECT_EQ(Running(), c.running);
         EXPECT_EQ(Main(), c.main);
-        EXPECT_EQ(form->saveMainColor(), c.save);
+        EXPECT_EQ(form->state().pick.saveMainColor, c.save);
         EXPECT_EQ(Slot(1), c.slot1);
-        EXPECT_EQ(form->fixedPick(), c.fixed);
+        EXPECT_EQ(form->state().pick.fixedPick, c.fixed);
         if (!c.running)
             ExpectEnded(false);
         // The key was handled once: the next tick captures again (or nothing when ended).
@@ -196,7 +196,7 @@ TEST_F(PickSession, EveryEndRestoresTheState) {
             Tick();
             Press(Key::Space);
             Tick();
-            ASSERT_TRUE(form->fixedPick());
+            ASSERT_TRUE(form->state().pick.fixedPick);
             switch (end) {
             case End::Escape:
                 Press(Key::Escape);
@@ -249,7 +249,7 @@ TEST_F(PickSession, OverTheAreaOnlyEscActsAndTheLastKeyWaits) {
     EXPECT_EQ(form->editor().rMainColor->fillKind(), Fill::Picture);
     Tick(); // the waiting key stores the colour the area made the main one
     EXPECT_EQ(Slot(1), Before);
-    EXPECT_FALSE(form->fixedPick());
+    EXPECT_FALSE(form->state().pick.fixedPick);
     Tick();
     EXPECT_EQ(Main(), At(50, 60));
 
@@ -269,7 +269,7 @@ TEST_F(PickSession, TheLastOfTwoKeysWins) {
     Press(Key::Tab);
     Tick();
     EXPECT_TRUE(Running());
-    EXPECT_EQ(form->saveMainColor(), At(50, 60));
+    EXPECT_EQ(form->state().pick.saveMainColor, At(50, 60));
 }
 
 TEST_F(PickSession, TabThenEscEndsOnTheKeptColour) {

@@ -82,12 +82,12 @@ TEST_F(SharedKey, EachKeyActsAndTheMessageSaysAnotherProgramGotIt) {
         Make();
         ASSERT_TRUE(keys->pressShared(c.key));
         Tick();
-        EXPECT_EQ(form->pickRunning(), c.running);
+        EXPECT_EQ(form->state().pick.running, c.running);
         EXPECT_EQ(keys->isActive(), c.running);
         EXPECT_EQ(Main(), c.main);
-        EXPECT_EQ(form->saveMainColor(), c.save);
+        EXPECT_EQ(form->state().pick.saveMainColor, c.save);
         EXPECT_EQ(form->palette().Palette[1]->color(), c.slot1);
-        EXPECT_EQ(form->fixedPick(), c.fixed);
+        EXPECT_EQ(form->state().pick.fixedPick, c.fixed);
         EXPECT_EQ(form->message(), Notice);
     }
     // The whole text shows, in the smallest window and the largest.
@@ -118,13 +118,13 @@ TEST_F(SharedKey, TheNoticeStaysUntilAKeyIsTakenAgain) {
 
     ASSERT_TRUE(keys->press(Key::Space));
     Tick();
-    EXPECT_TRUE(form->fixedPick());
+    EXPECT_TRUE(form->state().pick.fixedPick);
     EXPECT_TRUE(form->message().isEmpty());
     Point(90, 100);
     ASSERT_TRUE(keys->pressShared(Key::Space));
     ASSERT_TRUE(keys->press(Key::Return)); // the later key wins, and it was taken
     Tick();
-    EXPECT_FALSE(form->pickRunning());
+    EXPECT_FALSE(form->state().pick.running);
     EXPECT_EQ(Main(), At(70, 80));
     EXPECT_TRUE(form->message().isEmpty());
 }
@@ -138,7 +138,7 @@ TEST_F(SharedKey, BackspaceRefusedByThePaletteStillTells) {
     Tick();
     ASSERT_TRUE(keys->pressShared(Key::Backspace));
     Tick();
-    EXPECT_FALSE(form->pickRunning());
+    EXPECT_FALSE(form->state().pick.running);
     EXPECT_EQ(form->palette().Palette[2]->color(), EmptyColor);
     EXPECT_EQ(form->message(), Notice);
 }

@@ -97,7 +97,7 @@ protected:
     }
 
     TAlphaColor Main() const { return form->state().main.color; }
-    bool Running() const { return form->pickRunning(); }
+    bool Running() const { return form->state().pick.running; }
     void ClickPick() { QTest::mouseClick(form->editor().cbPick, Qt::LeftButton); }
 
     // The colours the area shows, as drawn: in its middle, and a quarter of the way in from

@@ -34,18 +34,18 @@ TEST_F(FormTest, ChangesAreWrittenSoonButNeverDuringAPick) {
     TTintaroMain& form = open();
 
     QTest::mouseClick(form.editor().cbSwap, Qt::LeftButton);
-    ASSERT_FALSE(form.isRgbMode());
+    ASSERT_FALSE(form.state().main.isRGB);
     EXPECT_FALSE(readIni().contains("IsRGB=0")) << "written on the change itself";
     EXPECT_TRUE(QTest::qWaitFor([&] { return readIni().contains("IsRGB=0"); }, 3000));
 
     const ino_t before = inodeOf(iniPath());
     QTest::mouseClick(form.editor().cbPick, Qt::LeftButton);
-    ASSERT_TRUE(form.pickRunning());
+    ASSERT_TRUE(form.state().pick.running);
     QTest::qWait(2500); // 25 ticks, the main colour taken from the screen
     EXPECT_EQ(form.mainColor(), 0xFF336699u);
     EXPECT_EQ(inodeOf(iniPath()), before) << "written during the pick";
     ASSERT_TRUE(keys()->press(KeyCapture::Key::Return));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.pickRunning(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.state().pick.running; }, 1000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return readIni().contains("Main=336699"); }, 3000));
 }
 

@@ -23,7 +23,7 @@ struct Views {
 };
 
 void expectViews(TTintaroMain& f, const Views& v, const char* what) {
-    const bool rgb = f.isRgbMode();
+    const bool rgb = f.state().main.isRGB;
     EXPECT_EQ((rgb ? f.editor().tbRed : f.editor().tbHue)->value(), v.t1) << what;
     EXPECT_EQ((rgb ? f.editor().tbGreen : f.editor().tbSaturation)->value(), v.t2) << what;
     EXPECT_EQ((rgb ? f.editor().tbBlue : f.editor().tbLightness)->value(), v.t3) << what;
@@ -85,7 +85,7 @@ TEST_F(FormTest, RgbSlidersAndArrowsMakeTheColour) {
 TEST_F(FormTest, HslModeFollowsTheColourWithItsExceptions) {
     TTintaroMain& f = open();
     f.editor().cbSwap->click();
-    ASSERT_FALSE(f.isRgbMode());
+    ASSERT_FALSE(f.state().main.isRGB);
     EXPECT_EQ(f.editor().lRgbHsl->text(), QStringLiteral("HSL"));
     EXPECT_EQ(f.editor().cbSwap->text(), QStringLiteral("➜ RGB"));
     EXPECT_TRUE(f.editor().tbHue->isVisible());

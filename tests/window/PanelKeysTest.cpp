@@ -166,5 +166,5 @@ TEST_F(FormTest, OptionsChangedByKeysAreTheState) {
     key(f, Qt::Key_Right);
     EXPECT_TRUE(f.panels().optZoom29_25->isChecked());
     EXPECT_TRUE(f.state().zoom29);
-    EXPECT_TRUE(f.zoom29());
+    EXPECT_TRUE(f.state().zoom29);
 }

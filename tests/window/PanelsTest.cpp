@@ -160,7 +160,7 @@ TEST(OptionsPanel, ControlsDrawTheStateAndEditIt) {
     EXPECT_EQ(f->panels().pnOptions, nullptr);
     EXPECT_EQ(f->state().clipboard, saved.clipboard);
     EXPECT_TRUE(f->state().zoom29);
-    EXPECT_TRUE(f->zoom29());
+    EXPECT_TRUE(f->state().zoom29);
     f->panels().cbOptionsClick();
     ASSERT_NE(f->panels().pnOptions, nullptr);
     EXPECT_EQ(f->panels().optRGBHeader->text(), QStringLiteral("rgb("));
@@ -172,7 +172,7 @@ TEST(OptionsPanel, ControlsDrawTheStateAndEditIt) {
     EXPECT_FALSE(f->panels().optPaletteVoid->isChecked());
     EXPECT_TRUE(f->panels().optZoom29_25->isChecked());
     EXPECT_FALSE(f->panels().optZoom15_13->isChecked());
-    EXPECT_TRUE(f->zoom29());
+    EXPECT_TRUE(f->state().zoom29);
     EXPECT_FALSE(f->panels().optHSLUnits->isChecked());
 
     // Each edit is in the state at once; saved as the state holds them, even options that
@@ -189,7 +189,7 @@ TEST(OptionsPanel, ControlsDrawTheStateAndEditIt) {
     want.paletteVoid = true;
     EXPECT_EQ(f->state().clipboard, want);
     EXPECT_FALSE(f->state().zoom29);
-    EXPECT_FALSE(f->zoom29());
+    EXPECT_FALSE(f->state().zoom29);
     // "Ok" judges the options as the state holds them.
     f->panels().cbOk->click();
     EXPECT_EQ(f->message(), QStringLiteral("Options invalides"));

@@ -115,7 +115,7 @@ TEST_F(FormTest, OptionsAreTheStateBeforeAndAfterThePanelOpens) {
         EXPECT_EQ(form.state().clipboard.rgbHex.header, "abcdef");
         EXPECT_EQ(form.state().clipboard.rgbHex.sep, "------");
         EXPECT_TRUE(form.state().zoom29);
-        EXPECT_TRUE(form.zoom29());
+        EXPECT_TRUE(form.state().zoom29);
         EXPECT_EQ(copyHex(), QStringLiteral("abcdefAB------CD------EF"));
         if (panel) {
             EXPECT_EQ(form.panels().optRGBHHeader->text(), QStringLiteral("abcdef"));
@@ -133,7 +133,7 @@ TEST_F(FormTest, OptionsAreTheStateBeforeAndAfterThePanelOpens) {
             EXPECT_FALSE(form.state().clipboard.rgbHex.zeros);
             EXPECT_TRUE(form.state().clipboard.hslUnits);
             EXPECT_FALSE(form.state().zoom29);
-            EXPECT_FALSE(form.zoom29());
+            EXPECT_FALSE(form.state().zoom29);
             EXPECT_EQ(copyHex(), QStringLiteral("abcdefAB:CD:EF"));
             // What the program writes into a field is no edit of the user's.
             form.panels().optRGBHSep->setText(QStringLiteral("x"));

@@ -15,7 +15,7 @@ TEST_F(FormTest, FirstStartTakesTheDefaults) {
     TTintaroMain& form = open();
     EXPECT_EQ(form.geometry(), QRect(480, 270, 480, 384));
     EXPECT_EQ(form.mainColor(), 0xFFABCDEFu);
-    EXPECT_TRUE(form.isRgbMode());
+    EXPECT_TRUE(form.state().main.isRGB);
     EXPECT_EQ(form.editor().rPaletteNum2->number(), 0);
     EXPECT_FALSE(form.editor().rPaletteNum2->isVisible());
     EXPECT_EQ(form.message(), QString());
@@ -65,7 +65,7 @@ TEST_F(FormTest, EverySettingComesBackAfterARestart) {
     TTintaroMain& again = open();
     EXPECT_EQ(again.pos(), QPoint(30, 40));
     EXPECT_EQ(again.mainColor(), 0xFF336699u);
-    EXPECT_FALSE(again.isRgbMode());
+    EXPECT_FALSE(again.state().main.isRGB);
     EXPECT_EQ(again.palette().Palette[2]->color(), 0xFF112233u);
     EXPECT_EQ(again.palette().Palette[5]->color(), 0xFF336699u);
     EXPECT_EQ(again.palette().Palette[1]->color(), EmptyColor);

@@ -48,7 +48,7 @@ protected:
     }
 
     void TearDown() override {
-        if (m_form && m_form->pickRunning())
+        if (m_form && m_form->state().pick.running)
             m_form->editor().cbPick->click();
     }
 
@@ -88,7 +88,7 @@ TEST_F(X11Pick, TheColourTakenIsThePixelUnderThePointer) {
                              {0, 540},   {r, 540},    {960, b},  {1, 1},   {r - 1, b - 1},
                              {300, 200}, {1700, 900}, {7, 1000}, {1913, 6}};
     m_form->editor().cbPick->click();
-    ASSERT_TRUE(m_form->pickRunning())
+    ASSERT_TRUE(m_form->state().pick.running)
         << m_window.errorBoxes().join(QLatin1Char('\n')).toStdString();
     for (const QPoint& p : points) {
         SCOPED_TRACE(testing::Message() << p.x() << "," << p.y());
@@ -116,21 +116,21 @@ TEST_F(X11Pick, TheSixKeysReachTheSessionAndComeBackAfterIt) {
         SetUp();
         ASSERT_TRUE(pointAt(at.x(), at.y()));
         m_form->editor().cbPick->click();
-        ASSERT_TRUE(m_form->pickRunning())
+        ASSERT_TRUE(m_form->state().pick.running)
             << m_window.errorBoxes().join(QLatin1Char('\n')).toStdString();
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_form->mainColor() == sampled; }, 3000));
         const std::string key = c.key;
         const std::function<bool()> acted = [&]() -> bool {
             if (key == "Escape")
-                return !m_form->pickRunning() && m_form->mainColor() == before;
+                return !m_form->state().pick.running && m_form->mainColor() == before;
             if (key == "Return")
-                return !m_form->pickRunning();
+                return !m_form->state().pick.running;
             if (key == "BackSpace" || key == "grave")
                 return m_form->palette().Palette[1]->color() == sampled &&
-                       m_form->pickRunning() == (key == "grave");
+                       m_form->state().pick.running == (key == "grave");
             if (key == "Tab")
-                return m_form->saveMainColor() == sampled;
-            return m_form->fixedPick();
+                return m_form->state().pick.saveMainColor == sampled;
+            return m_form->state().pick.fixedPick;
         };
         ASSERT_TRUE(pressActed(c.key, acted));
         const xcb_keycode_t code = c.sym ? m_other.keycodeOf(c.sym) : xcb_keycode_t(49);
@@ -139,7 +139,7 @@ TEST_F(X11Pick, TheSixKeysReachTheSessionAndComeBackAfterIt) {
             EXPECT_FALSE(e.press) << "the focused window got the press";
         if (!c.ends)
             m_form->editor().cbPick->click(); // the button ends it
-        EXPECT_FALSE(m_form->pickRunning());
+        EXPECT_FALSE(m_form->state().pick.running);
         EXPECT_TRUE(tabReachesTheFocusedWindow());
     }
 }
@@ -151,7 +151,7 @@ TEST_F(X11Pick, AKeyHeldByAnotherClientGivesTheErrorAndNoSession) {
     m_other.ungrabKey(space, 0);
     ASSERT_EQ(m_window.errorBoxes().size(), 1);
     EXPECT_TRUE(m_window.errorBoxes()[0].startsWith(QStringLiteral("Echec de l'assertion")));
-    EXPECT_FALSE(m_form->pickRunning());
+    EXPECT_FALSE(m_form->state().pick.running);
     EXPECT_EQ(m_form->mainColor(), before);
     EXPECT_TRUE(tabReachesTheFocusedWindow()); // nothing was left taken
 }
@@ -170,7 +170,7 @@ TEST_F(X11Pick, KeypadEnterEndsTheSessionWithEveryModifierCombination) {
         SetUp();
         ASSERT_TRUE(pointAt(at.x(), at.y()));
         m_form->editor().cbPick->click();
-        ASSERT_TRUE(m_form->pickRunning());
+        ASSERT_TRUE(m_form->state().pick.running);
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_form->mainColor() == sampled; }, 3000));
         const auto toggleLocks = [&] {
             return (!lock || xdotool({"key", "Caps_Lock"})) &&
@@ -183,7 +183,7 @@ TEST_F(X11Pick, KeypadEnterEndsTheSessionWithEveryModifierCombination) {
                                  .join(QLatin1Char('+'));
         const bool down = held.isEmpty() || xdotool({"keydown", held});
         const bool acted = down && pressActed("KP_Enter", [&] {
-                               return !m_form->pickRunning() && m_form->mainColor() == sampled;
+                               return !m_form->state().pick.running && m_form->mainColor() == sampled;
                            });
         const bool released = m_other.waitForKey(false, keypadEnter);
         const bool up = held.isEmpty() || xdotool({"keyup", held});
@@ -221,7 +221,7 @@ TEST_F(X11Pick, KeysReachTheSessionWhileAnotherClientHoldsTheKeyboard) {
         SetUp();
         ASSERT_TRUE(pointAt(at.x(), at.y()));
         m_form->editor().cbPick->click();
-        ASSERT_TRUE(m_form->pickRunning());
+        ASSERT_TRUE(m_form->state().pick.running);
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_form->mainColor() == sampled; }, 3000));
         ASSERT_TRUE(m_other.grabKeyboard());
         const std::string key = c.key;
@@ -229,22 +229,22 @@ TEST_F(X11Pick, KeysReachTheSessionWhileAnotherClientHoldsTheKeyboard) {
             if (m_form->message() != sharedNotice)
                 return false;
             if (key == "Escape")
-                return !m_form->pickRunning() && m_form->mainColor() == before;
+                return !m_form->state().pick.running && m_form->mainColor() == before;
             if (key == "Return" || key == "KP_Enter")
-                return !m_form->pickRunning() && m_form->mainColor() == sampled;
+                return !m_form->state().pick.running && m_form->mainColor() == sampled;
             if (key == "BackSpace" || key == "grave")
                 return m_form->palette().Palette[1]->color() == sampled &&
-                       m_form->pickRunning() == (key == "grave");
+                       m_form->state().pick.running == (key == "grave");
             if (key == "Tab")
-                return m_form->saveMainColor() == sampled;
-            return m_form->fixedPick();
+                return m_form->state().pick.saveMainColor == sampled;
+            return m_form->state().pick.fixedPick;
         };
         const bool done = pressActed(c.key, acted);
         const xcb_keycode_t code = c.sym ? m_other.keycodeOf(c.sym) : xcb_keycode_t(49);
         EXPECT_TRUE(m_other.waitForKey(true, code)) << "the holder of the keyboard got no press";
         m_other.ungrabKeyboard();
         EXPECT_TRUE(done);
-        if (m_form->pickRunning())
+        if (m_form->state().pick.running)
             m_form->editor().cbPick->click();
         EXPECT_TRUE(tabReachesTheFocusedWindow());
     }
@@ -260,7 +260,7 @@ TEST_F(X11Pick, KeysAreTakenAgainOnceTheKeyboardIsLetGo) {
     m_form->editor().cbPick->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_form->mainColor() == sampled; }, 3000));
     ASSERT_TRUE(m_other.grabKeyboard());
-    const bool tab = pressActed("Tab", [&] { return m_form->saveMainColor() == sampled; });
+    const bool tab = pressActed("Tab", [&] { return m_form->state().pick.saveMainColor == sampled; });
     ASSERT_TRUE(pointAt(next.x(), next.y()));
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_form->mainColor() == sampledNext; }, 3000));
     m_other.ungrabKeyboard();
@@ -268,17 +268,17 @@ TEST_F(X11Pick, KeysAreTakenAgainOnceTheKeyboardIsLetGo) {
     EXPECT_EQ(m_form->message(), sharedNotice);
 
     const xcb_keycode_t space = m_other.keycodeOf(0x0020);
-    ASSERT_TRUE(pressActed("space", [&] { return m_form->fixedPick(); }));
+    ASSERT_TRUE(pressActed("space", [&] { return m_form->state().pick.fixedPick; }));
     EXPECT_TRUE(m_form->message().isEmpty());
     ASSERT_TRUE(m_other.waitForKey(false, space));
     for (const XClient::KeyEvent& e : m_other.keyEvents(space))
         EXPECT_FALSE(e.press) << "the focused window got the press";
     // Acted on once: a second toggle would have unfrozen the zone.
     QTest::qWait(300);
-    EXPECT_TRUE(m_form->fixedPick());
-    EXPECT_TRUE(m_form->pickRunning());
+    EXPECT_TRUE(m_form->state().pick.fixedPick);
+    EXPECT_TRUE(m_form->state().pick.running);
 
-    ASSERT_TRUE(pressActed("Escape", [&] { return !m_form->pickRunning(); }));
+    ASSERT_TRUE(pressActed("Escape", [&] { return !m_form->state().pick.running; }));
     EXPECT_EQ(m_form->mainColor(), sampled); // the colour kept by Tab
     EXPECT_TRUE(m_form->message().isEmpty());
 }

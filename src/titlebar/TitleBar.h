@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QPoint>
 
+#include <vector>
+
 class QEvent;
 class QLabel;
 class QMouseEvent;
@@ -53,11 +55,16 @@ protected:
 private:
     void rTitleBarMouseDown(QMouseEvent* event);
     bool titleBarDrag(QMouseEvent* event);
+    // Moves the window to keep the pointer where it was pressed on it.
+    void followPointer(QMouseEvent* event);
 
     QWidget* m_window;
     QPoint m_dragOffset;
-    bool m_dragArmed = false; // pressed on the title bar; the move waits for the pointer to go
-    bool m_dragging = false;
+    bool m_dragArmed = false;    // pressed on the title bar; the move waits for the pointer to go
+    bool m_dragging = false;     // the window follows the pointer
+    bool m_placed = false;       // the display server has shown the window where it was asked
+    int m_unplacedMoves = 0;     // moves of the pointer since then without that
+    std::vector<QPoint> m_asked; // the latest places asked for, until one shows
 };
 
 } // namespace tintaro

@@ -127,9 +127,10 @@ void PickForCaller(TTintaroMain& window, CopyForm form,
     }
     QObject::connect(
         &pick, &PickController::ended, &window,
-        [&window, form, done = std::move(done)](bool kept) {
-            if (!kept) {
-                done(ExitCancelled, {});
+        [&window, form, done = std::move(done)](PickController::Outcome outcome) {
+            if (outcome != PickController::Outcome::Kept) {
+                done(outcome == PickController::Outcome::Failed ? ExitCannotPick : ExitCancelled,
+                     {});
                 return;
             }
             done(ExitKept, PickedText(window.mainColor(), form, window.state().clipboard));

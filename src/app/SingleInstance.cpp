@@ -199,7 +199,7 @@ std::optional<int> SingleInstance::handOver(const CommandLine& request) {
         socket.error() != QLocalSocket::ConnectionRefusedError) {
         // Someone listens but takes no one in (its queue full): not a socket to take over.
         std::fputs("Tintaro : le Tintaro déjà lancé n'a pas répondu.\n", stderr);
-        return 1;
+        return ExitCannotPick;
     }
     if (!locked)
         return std::nullopt; // runs alone rather than not at all

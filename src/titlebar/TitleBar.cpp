@@ -28,9 +28,10 @@ constexpr unsigned ButtonHover = 0xE0E0E0E0;
 // How far the pointer goes with the button held on the title bar before the window moves, in
 // pixels: a click or a double-click made with a slightly shaking hand stays one.
 constexpr int MoveThreshold = 4;
-// How many moves of the pointer the window manager has to show the window where it was asked to
-// be before the move is handed to it.
-constexpr int PlacementWait = 6;
+// How long a window manager has to show the window where it was first asked to be before the
+// move is handed to it, in ms; and how many of the places asked for meanwhile are remembered.
+constexpr int PlacementWaitMs = 300;
+constexpr std::size_t PlacesKept = 64;
 
 QLabel* titleLabel(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
@@ -154,8 +155,8 @@ bool TitleBar::titleBarDrag(QMouseEvent* event) {
     // and leave the window that far behind.
     m_dragging = true;
     m_placed = false;
-    m_unplacedMoves = 0;
     m_asked.clear();
+    m_placing.start();
     followPointer(event);
     return true;
 }
@@ -167,7 +168,7 @@ void TitleBar::followPointer(QMouseEvent* event) {
         m_placed = std::find(m_asked.begin(), m_asked.end(), stood) != m_asked.end();
         // A window manager that does not let the window place itself (it keeps it where it
         // is, or puts it elsewhere): the move is its own from here on.
-        if (!m_placed && ++m_unplacedMoves > PlacementWait && m_window->windowHandle() &&
+        if (!m_placed && m_placing.hasExpired(PlacementWaitMs) && m_window->windowHandle() &&
             m_window->windowHandle()->startSystemMove()) {
             m_dragging = false;
             return;
@@ -177,7 +178,7 @@ void TitleBar::followPointer(QMouseEvent* event) {
     m_window->move(frame);
     if (!m_placed) {
         // The places asked for, as the window's inside (its frame's border aside).
-        if (m_asked.size() == std::size_t(PlacementWait) + 2)
+        if (m_asked.size() == PlacesKept)
             m_asked.erase(m_asked.begin());
         m_asked.push_back(frame + (m_window->geometry().topLeft() - m_window->pos()));
     }

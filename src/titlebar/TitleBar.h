@@ -3,6 +3,7 @@
 // buttons (About, minimise, close). A press and a move with the left button on it move the
 // window; its colour says whether the window is active.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPoint>
 
@@ -63,7 +64,7 @@ private:
     bool m_dragArmed = false;    // pressed on the title bar; the move waits for the pointer to go
     bool m_dragging = false;     // the window follows the pointer
     bool m_placed = false;       // the display server has shown the window where it was asked
-    int m_unplacedMoves = 0;     // moves of the pointer since then without that
+    QElapsedTimer m_placing;     // since the window was first asked to move
     std::vector<QPoint> m_asked; // the latest places asked for, until one shows
 };
 

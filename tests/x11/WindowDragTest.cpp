@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -162,8 +163,10 @@ TEST_P(X11WindowDrag, LeftButtonAloneMovesTheWindow) {
     TTintaroMain& form = window.open(QPoint(400, 300));
     QTest::qWait(200);
     const QPoint start = placeOnServer(form.winId());
-    const QPoint grab =
-        form.titleBar().rTitleBar->mapToGlobal(QPoint(form.titleBar().rTitleBar->width() / 3, 8));
+    // A point of the title bar, in the X server's pixels (Qt's own units times its scale).
+    const QPointF logical =
+        form.titleBar().rTitleBar->mapToGlobal(QPointF(form.titleBar().rTitleBar->width() / 3, 8));
+    const QPoint grab = (logical * form.devicePixelRatioF()).toPoint();
 
     ASSERT_TRUE(xdo({"mousemove", QString::number(grab.x()), QString::number(grab.y())}, 150));
     if (c.press == Press::WithCtrl) {
@@ -184,18 +187,25 @@ TEST_P(X11WindowDrag, LeftButtonAloneMovesTheWindow) {
     }
 
     // The window keeps the pointer where it was pressed on it, to the pixel, as the X server
-    // has it.
+    // has it; at a scale that is not a whole number, to the pixel nearest a place Qt's whole
+    // units can give.
+    const qreal scale = form.devicePixelRatioF();
+    const int slack = scale == std::floor(scale) ? 0 : 1;
     const QPoint expected = c.moves ? start + by : start;
     QPoint now;
+    const auto near = [&] {
+        const QPoint off = now - expected;
+        return std::abs(off.x()) <= slack && std::abs(off.y()) <= slack;
+    };
     (void)QTest::qWaitFor(
         [&] {
             syncQtConnection();
             now = placeOnServer(form.winId());
-            return now == expected;
+            return near();
         },
         1000);
-    EXPECT_EQ(now, expected) << "started at " << start.x() << "," << start.y() << ", now at "
-                             << now.x() << "," << now.y();
+    EXPECT_TRUE(near()) << "at scale " << scale << ", started at " << start.x() << "," << start.y()
+                        << ", now at " << now.x() << "," << now.y();
     form.hide();
 }
 

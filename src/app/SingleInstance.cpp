@@ -127,9 +127,10 @@ void PickForCaller(TTintaroMain& window, CopyForm form,
     }
     QObject::connect(
         &pick, &PickController::ended, &window,
-        [&window, form, done = std::move(done)](bool kept) {
-            if (!kept) {
-                done(ExitCancelled, {});
+        [&window, form, done = std::move(done)](PickController::Outcome outcome) {
+            if (outcome != PickController::Outcome::Kept) {
+                done(outcome == PickController::Outcome::Failed ? ExitCannotPick : ExitCancelled,
+                     {});
                 return;
             }
             done(ExitKept, PickedText(window.mainColor(), form, window.state().clipboard));
@@ -198,7 +199,7 @@ std::optional<int> SingleInstance::handOver(const CommandLine& request) {
         socket.error() != QLocalSocket::ConnectionRefusedError) {
         // Someone listens but takes no one in (its queue full): not a socket to take over.
         std::fputs("Tintaro : le Tintaro déjà lancé n'a pas répondu.\n", stderr);
-        return 1;
+        return ExitCannotPick;
     }
     if (!locked)
         return std::nullopt; // runs alone rather than not at all

@@ -35,7 +35,8 @@ QString InstanceSocketPath(const QString& folder, const std::string& settingsPat
 
 // Raises the window and starts a pick session in it unless one runs; done is called once, when
 // it ends: ExitKept with the colour kept in the form asked, ExitCancelled (Escape, the pick
-// button) or ExitCannotPick (a refused start), with an empty text.
+// button, the desktop's picker cancelled) or ExitCannotPick (a refused start, a session that
+// could not go on), with an empty text.
 void PickForCaller(TTintaroMain& window, CopyForm form,
                    std::function<void(ExitStatus status, std::string text)> done);
 

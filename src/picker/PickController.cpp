@@ -54,7 +54,10 @@ void PickController::setPlatform(std::unique_ptr<ScreenSource> screen,
             [this](PickKey key) { takeKey(key, true); });
     connect(m_keys.get(), &KeyCapture::picked, this,
             [this](quint32 argb) { pickedByDesktop(TAlphaColor(argb)); });
-    connect(m_keys.get(), &KeyCapture::failed, this, &PickController::failedOutside);
+    connect(m_keys.get(), &KeyCapture::failed, this,
+            [this](const QString& message) { endedOutside(message, Outcome::Failed); });
+    connect(m_keys.get(), &KeyCapture::cancelled, this,
+            [this](const QString& message) { endedOutside(message, Outcome::Cancelled); });
     connect(m_keys.get(), &KeyCapture::notice, this, [this](const QString& message) {
         if (m_state.running)
             m_host.showMessage(message.toStdString());
@@ -65,7 +68,7 @@ void PickController::toggle() {
     if (m_state.running) {
         m_host.applyMainColor(m_state.saveMainColor);
         stop();
-        emit ended(false);
+        emit ended(Outcome::Cancelled);
         return;
     }
     PrepareStart(m_state);
@@ -123,13 +126,13 @@ void PickController::pickedByDesktop(TAlphaColor colour) {
     apply(KeepDesktopColour(m_state, m_host.currentMainColor(), m_host.messageText()));
 }
 
-void PickController::failedOutside(const QString& message) {
+void PickController::endedOutside(const QString& message, Outcome outcome) {
     if (!m_state.running)
         return;
     m_host.applyMainColor(m_state.saveMainColor);
     stop();
     m_host.showMessage(message.toStdString());
-    emit ended(false);
+    emit ended(outcome);
 }
 
 void PickController::tick() {
@@ -148,7 +151,7 @@ void PickController::apply(const PickTickResult& r) {
     if (r.capture)
         capture();
     if (r.stop)
-        emit ended(!r.restore);
+        emit ended(r.restore ? Outcome::Cancelled : Outcome::Kept);
 }
 
 void PickController::takeKey(PickKey key, bool shared) {

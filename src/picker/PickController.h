@@ -21,6 +21,16 @@ class PickController final : public QObject {
     Q_OBJECT
 
 public:
+    // How a session ended.
+    enum class Outcome {
+        Kept,      // on the colour it reached (Return, Backspace, the desktop's own picker)
+        Cancelled, // back to the colour it started from, by the user (Escape, the button again,
+                   // the desktop's picker cancelled)
+        Failed,    // back to that colour, the session could not go on (a refusal, no answer,
+                   // the compositor gone)
+    };
+    Q_ENUM(Outcome)
+
     static constexpr int Interval = 100; // ms between two ticks
 
     // state: where the session's state is kept (the window's); the controller is its only
@@ -49,10 +59,8 @@ public:
     QTimer* timer() { return &m_timer; }
 
 signals:
-    // A session has ended, once all it asked of the host is done: kept when it kept the colour
-    // it reached (Return, Backspace, the desktop's own picker), not when it went back to the
-    // colour it started from (Escape, the button again, a failure).
-    void ended(bool kept);
+    // A session has ended, once all it asked of the host is done.
+    void ended(tintaro::PickController::Outcome outcome);
 
 private:
     void stop();
@@ -63,9 +71,10 @@ private:
     ScreenSource* source();
     // Reads the desktop's size and scale from the source.
     void measure(ScreenSource& screen);
-    // The capture's answers that end the session from outside a tick.
+    // The capture's answers that end the session from outside a tick; the last goes back to
+    // the colour the session started from and puts message on the message line.
     void pickedByDesktop(TAlphaColor colour);
-    void failedOutside(const QString& message);
+    void endedOutside(const QString& message, Outcome outcome);
 
     PickHost& m_host;
     PickState& m_state;

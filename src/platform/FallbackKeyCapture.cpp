@@ -42,6 +42,7 @@ void FallbackKeyCapture::adopt(std::unique_ptr<KeyCapture> capture) {
     connect(c, &KeyCapture::sharedKeyPressed, this, &KeyCapture::sharedKeyPressed);
     connect(c, &KeyCapture::picked, this, &KeyCapture::picked);
     connect(c, &KeyCapture::failed, this, &KeyCapture::failed);
+    connect(c, &KeyCapture::cancelled, this, &KeyCapture::cancelled);
     connect(c, &KeyCapture::notice, this, &KeyCapture::notice);
 }
 

@@ -58,6 +58,9 @@ signals:
     // The session cannot go on (a refusal, no answer, the compositor gone): it ends, back to the
     // colour it started from, and message goes to the message line.
     void failed(const QString& message);
+    // The user cancelled the desktop's own picker: the session ends as Escape ends it, and
+    // message goes to the message line.
+    void cancelled(const QString& message);
     // A line for the message line while the session runs (what this desktop cannot do).
     void notice(const QString& message);
 

@@ -10,10 +10,12 @@
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 namespace tintaro {
@@ -26,6 +28,10 @@ constexpr unsigned ButtonHover = 0xE0E0E0E0;
 // How far the pointer goes with the button held on the title bar before the window moves, in
 // pixels: a click or a double-click made with a slightly shaking hand stays one.
 constexpr int MoveThreshold = 4;
+// How long a window manager has to show the window where it was first asked to be before the
+// move is handed to it, in ms; and how many of the places asked for meanwhile are remembered.
+constexpr int PlacementWaitMs = 300;
+constexpr std::size_t PlacesKept = 64;
 
 QLabel* titleLabel(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
@@ -127,7 +133,7 @@ void TitleBar::rTitleBarMouseDown(QMouseEvent* event) {
 bool TitleBar::titleBarDrag(QMouseEvent* event) {
     const QPoint at = event->globalPosition().toPoint();
     if (m_dragging) {
-        m_window->move(at - m_dragOffset);
+        followPointer(event);
         return true;
     }
     if (!m_dragArmed)
@@ -140,13 +146,42 @@ bool TitleBar::titleBarDrag(QMouseEvent* event) {
     if ((at - pressedAt).manhattanLength() < MoveThreshold)
         return true;
     m_dragArmed = false;
-    // The window manager moves the window from here on, a few pixels behind the pointer.
-    if (m_window->windowHandle() && m_window->windowHandle()->startSystemMove())
+    // A Wayland client cannot place its window: the compositor moves it from here on.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+        m_window->windowHandle() && m_window->windowHandle()->startSystemMove())
         return true;
-    // Without a window manager the window follows the pointer itself.
+    // Elsewhere the window places itself where the pointer says, from the press: a window
+    // manager's move would start from the pointer's place now, a few pixels after the press,
+    // and leave the window that far behind.
     m_dragging = true;
-    m_window->move(at - m_dragOffset);
+    m_placed = false;
+    m_asked.clear();
+    m_placing.start();
+    followPointer(event);
     return true;
+}
+
+void TitleBar::followPointer(QMouseEvent* event) {
+    if (!m_placed) {
+        // Where the window stood when the event happened, as the display server saw it.
+        const QPoint stood = (event->globalPosition() - event->scenePosition()).toPoint();
+        m_placed = std::find(m_asked.begin(), m_asked.end(), stood) != m_asked.end();
+        // A window manager that does not let the window place itself (it keeps it where it
+        // is, or puts it elsewhere): the move is its own from here on.
+        if (!m_placed && m_placing.hasExpired(PlacementWaitMs) && m_window->windowHandle() &&
+            m_window->windowHandle()->startSystemMove()) {
+            m_dragging = false;
+            return;
+        }
+    }
+    const QPoint frame = event->globalPosition().toPoint() - m_dragOffset;
+    m_window->move(frame);
+    if (!m_placed) {
+        // The places asked for, as the window's inside (its frame's border aside).
+        if (m_asked.size() == PlacesKept)
+            m_asked.erase(m_asked.begin());
+        m_asked.push_back(frame + (m_window->geometry().topLeft() - m_window->pos()));
+    }
 }
 
 bool TitleBar::eventFilter(QObject* watched, QEvent* event) {

@@ -3,8 +3,11 @@
 // buttons (About, minimise, close). A press and a move with the left button on it move the
 // window; its colour says whether the window is active.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPoint>
+
+#include <vector>
 
 class QEvent;
 class QLabel;
@@ -53,11 +56,16 @@ protected:
 private:
     void rTitleBarMouseDown(QMouseEvent* event);
     bool titleBarDrag(QMouseEvent* event);
+    // Moves the window to keep the pointer where it was pressed on it.
+    void followPointer(QMouseEvent* event);
 
     QWidget* m_window;
     QPoint m_dragOffset;
-    bool m_dragArmed = false; // pressed on the title bar; the move waits for the pointer to go
-    bool m_dragging = false;
+    bool m_dragArmed = false;    // pressed on the title bar; the move waits for the pointer to go
+    bool m_dragging = false;     // the window follows the pointer
+    bool m_placed = false;       // the display server has shown the window where it was asked
+    QElapsedTimer m_placing;     // since the window was first asked to move
+    std::vector<QPoint> m_asked; // the latest places asked for, until one shows
 };
 
 } // namespace tintaro

@@ -257,11 +257,14 @@ TEST_F(PickControllerTest, TheCapturesAnswersEndOrInformTheSession) {
 } // namespace
 
 // Whoever started the session (a command line) learns once how it ended, after everything the
-// end asked of the host: whether the colour reached was kept.
-TEST_F(PickControllerTest, TheEndSaysWhetherTheColourWasKept) {
+// end asked of the host: kept, cancelled by the user, or failed.
+TEST_F(PickControllerTest, TheEndSaysHowTheSessionEnded) {
     std::vector<std::string> ends;
-    QObject::connect(&m_pick, &PickController::ended, [&](bool kept) {
-        ends.push_back(kept ? "kept " + Hex(m_host.main) : "dropped " + Hex(m_host.main));
+    QObject::connect(&m_pick, &PickController::ended, [&](PickController::Outcome outcome) {
+        const char* how = outcome == PickController::Outcome::Kept        ? "kept "
+                          : outcome == PickController::Outcome::Cancelled ? "cancelled "
+                                                                          : "failed ";
+        ends.push_back(how + Hex(m_host.main));
         if (!m_host.calls.empty())
             ends.back() += " after " + m_host.calls.back();
     });
@@ -278,11 +281,16 @@ TEST_F(PickControllerTest, TheEndSaysWhetherTheColourWasKept) {
          {"kept " + sampled + " after store " + sampled}},
         {"Escape",
          [&] { m_keys->press(PickKey::Escape); },
-         {"dropped " + Hex(Before) + " after main " + Hex(Before)}},
-        {"the button again", [&] { m_pick.toggle(); }, {"dropped " + Hex(Before) + " after ended"}},
+         {"cancelled " + Hex(Before) + " after main " + Hex(Before)}},
+        {"the button again",
+         [&] { m_pick.toggle(); },
+         {"cancelled " + Hex(Before) + " after ended"}},
         {"a failure",
          [&] { m_keys->fail(QStringLiteral("refusé")); },
-         {"dropped " + Hex(Before) + " after message refusé"}},
+         {"failed " + Hex(Before) + " after message refusé"}},
+        {"the desktop's picker cancelled",
+         [&] { m_keys->cancel(QStringLiteral("annulé")); },
+         {"cancelled " + Hex(Before) + " after message annulé"}},
         {"the desktop's picker",
          [&] { m_keys->answerColour(0xFFABCDEF); },
          {"kept FFABCDEF after ended"}},
@@ -308,8 +316,9 @@ TEST_F(PickControllerTest, TheEndSaysWhetherTheColourWasKept) {
 // The desktop's picker answers while the pointer rests on the colour area (where it was when the
 // user clicked the button): the session ends there and then, keeping the desktop's colour.
 TEST_F(PickControllerTest, TheDesktopsColourEndsTheSessionOverTheArea) {
-    std::vector<bool> ends;
-    QObject::connect(&m_pick, &PickController::ended, [&](bool kept) { ends.push_back(kept); });
+    std::vector<PickController::Outcome> ends;
+    QObject::connect(&m_pick, &PickController::ended,
+                     [&](PickController::Outcome outcome) { ends.push_back(outcome); });
     StartAndSample();
     m_pick.pointerEntered();
     ASSERT_TRUE(m_state.overArea);
@@ -318,7 +327,7 @@ TEST_F(PickControllerTest, TheDesktopsColourEndsTheSessionOverTheArea) {
     EXPECT_FALSE(m_pick.timer()->isActive());
     EXPECT_FALSE(m_keys->isActive());
     EXPECT_EQ(m_host.main, 0xFFABCDEFu);
-    EXPECT_EQ(ends, std::vector<bool>{true});
+    EXPECT_EQ(ends, std::vector<PickController::Outcome>{PickController::Outcome::Kept});
     EXPECT_EQ(m_host.calls,
               (std::vector<std::string>{"solid", "main " + Hex(Before), "main FFABCDEF", "ended"}));
 }

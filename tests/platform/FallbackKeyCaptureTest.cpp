@@ -47,16 +47,19 @@ TEST(FallbackKeyCapture, TheFirstWayThatStartsRunsTheSession) {
     QSignalSpy pressed(&keys, &KeyCapture::keyPressed);
     QSignalSpy picked(&keys, &KeyCapture::picked);
     QSignalSpy failed(&keys, &KeyCapture::failed);
+    QSignalSpy cancelled(&keys, &KeyCapture::cancelled);
     QSignalSpy notice(&keys, &KeyCapture::notice);
     EXPECT_TRUE(portal->press(PickKey::Space));
     portal->answerColour(0xFF102030);
     portal->fail(QStringLiteral("refusé"));
+    portal->cancel(QStringLiteral("annulé"));
     portal->say(QStringLiteral("sans loupe"));
     ASSERT_EQ(pressed.count(), 1);
     EXPECT_EQ(pressed[0][0].value<PickKey>(), PickKey::Space);
     ASSERT_EQ(picked.count(), 1);
     EXPECT_EQ(picked[0][0].toUInt(), 0xFF102030u);
     EXPECT_EQ(failed.count(), 1);
+    EXPECT_EQ(cancelled.count(), 1);
     EXPECT_EQ(notice.count(), 1);
 
     // A second start while running chooses nothing new; after a stop, each start chooses again.

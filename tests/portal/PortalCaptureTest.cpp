@@ -67,6 +67,9 @@ protected:
         QObject::connect(&m_capture, &KeyCapture::failed, [this](const QString& m) {
             events.push_back("failed " + m.toStdString());
         });
+        QObject::connect(&m_capture, &KeyCapture::cancelled, [this](const QString& m) {
+            events.push_back("cancelled " + m.toStdString());
+        });
         QObject::connect(&m_capture, &KeyCapture::notice, [this](const QString& m) {
             events.push_back("notice " + m.toStdString());
         });
@@ -290,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
         OneShotCase{"refuse", "missing", {Notice, Failed}},
         OneShotCase{"refuse",
                     "cancel",
-                    {Notice, "failed " + PortalCapture::pickCancelledMessage().toStdString()}},
+                    {Notice, "cancelled " + PortalCapture::pickCancelledMessage().toStdString()}},
         OneShotCase{"refuse",
                     "silent",
                     {Notice, "failed " + PortalCapture::noAnswerMessage().toStdString()}}));

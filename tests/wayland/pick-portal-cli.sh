@@ -5,8 +5,9 @@
 # private session bus serves a screenshot that is not what the screen shows. Frozen: Return
 # prints the screenshot's colour under the pointer in the form asked for and exits 0; Escape
 # prints nothing and exits 1. Screenshot refused, the desktop's one-shot picker: its colour is
-# printed; cancelled, nothing and status 1. A screenshot that names the program's standard input
-# or a FIFO is not read.
+# printed; cancelled, nothing and status 1; refused as well, nothing and status 3, alone or handed
+# over to a Tintaro already open. A screenshot that names the program's standard input or a FIFO
+# is not read.
 # Usage: pick-portal-cli.sh TINTARO WL-DRIVE
 set -euo pipefail
 # A session bus of its own, ended with the script whatever the outcome.
@@ -123,6 +124,37 @@ ended 1
 [ ! -s "$run/stdout" ] || fail "one-shot cancelled printed '$(cat "$run/stdout")'"
 portal_called "PickColor" || fail "the one-shot picker was not asked"
 note "one-shot picker cancelled: nothing printed, status 1"
+stop_portal
+
+# Both refused: the session could not go on, which a script must tell from a cancel.
+start_portal --screenshot refuse --pick refuse
+start_pick --format hex
+ended 3
+[ ! -s "$run/stdout" ] || fail "both refused printed '$(cat "$run/stdout")'"
+[ "$(setting Main)" = ABCDEF ] || fail "both refused: the settings hold $(setting Main)"
+note "screenshot and one-shot picker refused: nothing printed, status 3"
+# The same session run by a Tintaro already open on the same settings: its caller says so too,
+# and the open one goes on.
+program_args=() program_shell=xwayland
+start_program "[Colors]
+Main=ABCDEF"
+env -u QT_QPA_PLATFORM "${program_env[@]}" "$run/tintaro" --pick --format hex \
+  >"$run/caller.out" 2>"$run/caller.err" &
+caller=$!
+pids+=("$caller")
+for _ in $(seq $((200 * PACE))); do
+  kill -0 "$caller" 2>/dev/null || break
+  sleep 0.05
+done
+kill -0 "$caller" 2>/dev/null && fail "the handed-over --pick did not end: $(cat "$run/caller.err")"
+status=0
+wait "$caller" || status=$?
+[ "$status" -eq 3 ] || fail "the handed-over --pick ended with status $status, not 3: $(cat "$run/caller.err")"
+[ ! -s "$run/caller.out" ] || fail "the handed-over --pick printed '$(cat "$run/caller.out")'"
+kill -0 "$pid" 2>/dev/null || fail "the open Tintaro ended with the failed session: $(cat "$run/stderr")"
+stop_program
+program_shell=xdg_shell
+note "handed over to an open Tintaro, both refused: status 3, the open one goes on"
 stop_portal
 # The portal names the program's own standard input (a pipe holding its caller's next line, whose
 # writer stays silent) or a FIFO nobody writes: neither is read, nothing waits, and the desktop's

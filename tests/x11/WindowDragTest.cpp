@@ -1,6 +1,7 @@
 // Dragging the window by its title bar on a real X server, under a window manager (openbox,
 // started on the test's display and stopped after it) and without one: the left button alone
-// moves the window; with Ctrl, or as the second press of a double-click, it does not.
+// moves the window, by exactly the pointer's motion from the press, in small steps or in one
+// jump; with Ctrl, or as the second press of a double-click, it does not.
 #include "TestForm.h"
 #include "X11Support.h"
 
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -100,17 +102,32 @@ bool xdo(const QStringList& arguments, int waitMs = 60) {
     return ok;
 }
 
-// Moves the pointer from `from` to `to`: a first small step, then the rest in steps, as a
-// hand does.
-bool dragTo(QPoint from, QPoint to) {
-    constexpr int steps = 8;
-    const QPoint first = from + QPoint(3, 2);
-    for (int i = 0; i <= steps; ++i) {
-        const QPoint p = first + (to - first) * i / steps;
+// How the pointer goes from the press to the end of the drag.
+enum class Motion {
+    Steps, // in steps of (5, 3) pixels, as a steady hand does
+    Jump,  // in one single move, as a quick flick seen by a busy program does
+};
+
+// Moves the pointer by `by` from `from`.
+bool dragBy(QPoint from, QPoint by, Motion motion) {
+    const int steps = motion == Motion::Jump ? 1 : by.x() / 5;
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint p = from + by * i / steps;
         if (!xdo({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())}, 25))
             return false;
     }
     return true;
+}
+
+// Where the X server has the window's inside, on the root window.
+QPoint placeOnServer(WId window) {
+    xcb_connection_t* c = qtConnection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_translate_coordinates_reply_t* r = xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, xcb_window_t(window), root, 0, 0), nullptr);
+    const QPoint p = r ? QPoint(r->dst_x, r->dst_y) : QPoint(-1, -1);
+    std::free(r);
+    return p;
 }
 
 enum class Press { Plain, WithCtrl, SecondOfDoubleClick };
@@ -119,6 +136,7 @@ struct Case {
     const char* what;
     bool windowManager;
     Press press;
+    Motion motion;
     bool moves;
 };
 
@@ -144,9 +162,11 @@ TEST_P(X11WindowDrag, LeftButtonAloneMovesTheWindow) {
     TestForm window(TestForm::Platform::Real);
     TTintaroMain& form = window.open(QPoint(400, 300));
     QTest::qWait(200);
-    const QPoint start = form.geometry().topLeft();
-    const QPoint grab =
-        form.titleBar().rTitleBar->mapToGlobal(QPoint(form.titleBar().rTitleBar->width() / 3, 8));
+    const QPoint start = placeOnServer(form.winId());
+    // A point of the title bar, in the X server's pixels (Qt's own units times its scale).
+    const QPointF logical =
+        form.titleBar().rTitleBar->mapToGlobal(QPointF(form.titleBar().rTitleBar->width() / 3, 8));
+    const QPoint grab = (logical * form.devicePixelRatioF()).toPoint();
 
     ASSERT_TRUE(xdo({"mousemove", QString::number(grab.x()), QString::number(grab.y())}, 150));
     if (c.press == Press::WithCtrl) {
@@ -158,31 +178,47 @@ TEST_P(X11WindowDrag, LeftButtonAloneMovesTheWindow) {
         // the button up already and take the next press and drag for its own.
         ASSERT_TRUE(xdo({"mousedown", "1", "mouseup", "1"}));
     }
+    const QPoint by(100, 60);
     ASSERT_TRUE(xdo({"mousedown", "1"}, 80));
-    ASSERT_TRUE(dragTo(grab, grab + QPoint(80, 48)));
+    ASSERT_TRUE(dragBy(grab, by, c.motion));
     ASSERT_TRUE(xdo({"mouseup", "1"}, 150));
     if (c.press == Press::WithCtrl) {
         ASSERT_TRUE(xdo({"keyup", "ctrl"}));
     }
 
-    // A window manager moves the window from where the move starts, a few pixels after the
-    // press: the window may end that much behind the pointer.
-    const QPoint expected = c.moves ? start + QPoint(80, 48) : start;
-    const int slack = c.moves && c.windowManager ? 6 : 0;
-    const bool settled = QTest::qWaitFor(
-        [&] { return (form.geometry().topLeft() - expected).manhattanLength() <= slack; }, 1000);
-    EXPECT_TRUE(settled) << "started at " << start.x() << "," << start.y() << ", now at "
-                         << form.geometry().x() << "," << form.geometry().y();
+    // The window keeps the pointer where it was pressed on it, to the pixel, as the X server
+    // has it; at a scale that is not a whole number, to the pixel nearest a place Qt's whole
+    // units can give.
+    const qreal scale = form.devicePixelRatioF();
+    const int slack = scale == std::floor(scale) ? 0 : 1;
+    const QPoint expected = c.moves ? start + by : start;
+    QPoint now;
+    const auto near = [&] {
+        const QPoint off = now - expected;
+        return std::abs(off.x()) <= slack && std::abs(off.y()) <= slack;
+    };
+    (void)QTest::qWaitFor(
+        [&] {
+            syncQtConnection();
+            now = placeOnServer(form.winId());
+            return near();
+        },
+        1000);
+    EXPECT_TRUE(near()) << "at scale " << scale << ", started at " << start.x() << "," << start.y()
+                        << ", now at " << now.x() << "," << now.y();
     form.hide();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Drags, X11WindowDrag,
-    ::testing::Values(Case{"openbox_plain", true, Press::Plain, true},
-                      Case{"openbox_ctrl", true, Press::WithCtrl, false},
-                      Case{"openbox_double_click", true, Press::SecondOfDoubleClick, false},
-                      Case{"no_wm_plain", false, Press::Plain, true},
-                      Case{"no_wm_double_click", false, Press::SecondOfDoubleClick, false}),
+    ::testing::Values(
+        Case{"openbox_steps", true, Press::Plain, Motion::Steps, true},
+        Case{"openbox_jump", true, Press::Plain, Motion::Jump, true},
+        Case{"openbox_ctrl", true, Press::WithCtrl, Motion::Steps, false},
+        Case{"openbox_double_click", true, Press::SecondOfDoubleClick, Motion::Steps, false},
+        Case{"no_wm_steps", false, Press::Plain, Motion::Steps, true},
+        Case{"no_wm_jump", false, Press::Plain, Motion::Jump, true},
+        Case{"no_wm_double_click", false, Press::SecondOfDoubleClick, Motion::Steps, false}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
 
 } // namespace

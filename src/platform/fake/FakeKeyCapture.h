@@ -40,6 +40,8 @@ public:
     // What the desktop's picker or a portal would answer.
     void answerColour(quint32 argb) { emit picked(argb); }
     void fail(const QString& message) { emit failed(message); }
+    // The user cancels the desktop's own picker.
+    void cancel(const QString& message) { emit cancelled(message); }
     void say(const QString& message) { emit notice(message); }
 
 private:

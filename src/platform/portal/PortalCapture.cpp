@@ -183,7 +183,8 @@ void PortalCapture::startPick(const QString& why) {
 void PortalCapture::pickAnswered(uint response, const QVariantMap& results) {
     quint32 argb = 0;
     if (response == 1) {
-        fail(pickCancelledMessage());
+        stop();
+        emit cancelled(pickCancelledMessage());
     } else if (response != 0 || !ColourOf(results, argb)) {
         fail(failedMessage());
     } else {

@@ -144,9 +144,22 @@ setting() { sed -n "s/^$1=//p" "$ini" | head -1; }
 at() { echo $((win_x + $1 * win_w / 588)) $((win_y + $2 * win_h / 468)); }
 PICK_BUTTON="32 47"
 # (a click in the same instant as the pointer's first move is lost: the window needs the enter first)
-# The session's overlay takes a moment to come up (longer on a loaded machine or under the
-# sanitizers): a key sent before it would reach the window instead.
-click_pick() { drive pointer $(at $PICK_BUTTON) sleep 100 click sleep 600; }
+# The key legend shows over the window's lower left corner while a session runs.
+LEGEND_POINT="12 440"
+legend_pixel() { "$drive" capture $(at $LEGEND_POINT) 1 1 | head -1 | cut -d' ' -f1; }
+# A click on the pick button, then a wait until the window shows the session's start (or end):
+# the overlay takes a moment to come up, longer on a loaded machine or under the sanitizers, and
+# a key sent before it would reach the window instead.
+click_pick() {
+  local before
+  before=$(legend_pixel)
+  drive pointer $(at $PICK_BUTTON) sleep 100 click
+  for _ in $(seq $((100 * PACE))); do
+    [ "$(legend_pixel)" != "$before" ] && break
+    sleep 0.05
+  done
+  sleep 0.2
+}
 
 # The sink: a window that prints the keys it receives (wl-drive sink).
 start_sink() {

@@ -22,20 +22,11 @@ keepers() {
   return 0
 }
 paste() { timeout 5 wl-paste --no-newline "$@" || echo "(wl-paste failed: $?)"; }
-# Presses KEY until process PID ends, at most three times: a key sent before the session's
-# overlay is up (a slow start under the sanitizers) reaches the window instead.
-press_until_ended() { # KEY PID
-  for _ in 1 2 3; do
-    drive pointer $P sleep 350 key "$1" sleep 300
-    for _ in $(seq $((60 * PACE))); do kill -0 "$2" 2>/dev/null || return 0; sleep 0.05; done
-  done
-}
-
 program_args=(--pick --copy --format css-hex)
 start_program "[Colors]
 Main=ABCDEF"
 check_outside_window "$P"
-drive pointer $P sleep 350 key "$KEY_ENTER" sleep 300
+press_until_ended "$KEY_ENTER" "$pid"
 ended 0
 [ "$(cat "$run/stdout")" = "$want" ] || fail "printed '$(cat "$run/stdout")', not '$want'"
 keeper=$(keepers)

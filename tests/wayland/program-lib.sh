@@ -127,6 +127,15 @@ stop_program() {
   wait "$pid" || status=$?
   [ "$status" -eq 0 ] || fail "the program ended with status $status: $(cat "$run/stderr")"
 }
+# Presses KEY with the pointer at P until process PID ends, at most three times: a key sent
+# before the session's overlay is up (a slow start under the sanitizers) reaches the window
+# instead.
+press_until_ended() { # KEY PID
+  for _ in 1 2 3; do
+    drive pointer $P sleep 350 key "$1" sleep 300
+    for _ in $(seq $((60 * PACE))); do kill -0 "$2" 2>/dev/null || return 0; sleep 0.05; done
+  done
+}
 # Waits, bounded, for it to end on its own (a --pick session ended), with that status.
 ended() { # WANT_STATUS
   local status=0

@@ -63,8 +63,8 @@ def tree(base: pathlib.Path, doc_text: str, file: str, include: str) -> pathlib.
 
 def main() -> int:
     loader = importlib.machinery.SourceFileLoader("check_includes", sys.argv[1])
-    spec = importlib.util.spec_from_loader("check_includes", loader)
-    check = importlib.util.module_from_spec(spec)
+    module_spec = importlib.util.spec_from_loader("check_includes", loader)
+    check = importlib.util.module_from_spec(module_spec)
     loader.exec_module(check)
     doc_text = pathlib.Path(sys.argv[2]).read_text(encoding="utf-8")
     failures = 0

@@ -1,0 +1,1 @@
+tintaro_fuzzer(request RequestFuzz.cpp)

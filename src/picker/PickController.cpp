@@ -202,12 +202,16 @@ void PickController::capture() {
         LayoutCapture(m_state.pickPos, zone, m_state.screenSize, picture, frame.w, frame.h);
     m_state.pickPos = layout.pickPos;
 
-    // Only the zone's part on the screen is read; a screen that cannot be read shows black.
+    // Only the zone's part on the screen is read; the part beyond it shows black. A read that
+    // failed (a compositor too slow to answer in time) shows nothing new: the last picture and
+    // colour stay, rather than a black the screen never showed, for a key to keep or store.
     QImage grabbed;
     if (!layout.source.empty()) {
         const IRect& r = layout.source;
         grabbed = screen.grab(QRect(r.x, r.y, r.w, r.h));
-        if (!grabbed.isNull() && grabbed.format() != QImage::Format_RGB32)
+        if (grabbed.isNull())
+            return;
+        if (grabbed.format() != QImage::Format_RGB32)
             grabbed = grabbed.convertToFormat(QImage::Format_RGB32);
     }
     // The picture handed over last tick is shared with the host: draw into a new one.

@@ -147,6 +147,24 @@ TEST_F(PickControllerTest, TheTimerSamplesUntilTheSessionEnds) {
     EXPECT_EQ(m_host.main, At(70, 80));
 }
 
+// A read that fails keeps the last picture and colour: neither the magnifier nor a key that
+// keeps or stores the colour gets a black the screen never showed.
+TEST_F(PickControllerTest, AFailedReadKeepsTheLastColour) {
+    StartAndSample();
+    const int shown = m_host.pictures;
+    m_screen->setReadable(false);
+    m_screen->setPointerPosition(QPointF(70, 80));
+    m_pick.tick();
+    EXPECT_EQ(m_host.main, At(50, 60));
+    EXPECT_EQ(m_host.pictures, shown);
+    ASSERT_TRUE(m_keys->press(PickKey::TwoSuperior));
+    m_pick.tick();
+    ASSERT_TRUE(m_keys->press(PickKey::Return));
+    m_pick.tick();
+    EXPECT_EQ(m_host.calls, (std::vector<std::string>{"store " + Hex(At(50, 60)), "ended"}));
+    EXPECT_EQ(m_host.main, At(50, 60));
+}
+
 // The state given is the only home of the session's data: what the rules wrote is there.
 TEST_F(PickControllerTest, TheSessionsDataLivesInTheStateGiven) {
     m_screen->setScale(1.5);

@@ -21,9 +21,9 @@ run: build
 # aside, with a short smoke of every fuzz target; then the program as shipped (g++, optimised)
 # runs the tests labelled `shipped`: the arithmetic's exactness, the real program's checks and
 # the package, ending on ctest's summary. `make test-dev` runs every test with g++ as well.
-# Under the sanitizers two private compositors at once can make a session's first screen read
-# outlast its limit on this 2-core machine; a test that fails is run once more, so only one that
-# fails twice fails the run.
+# Under the sanitizers, with two private compositors at once on this 2-core machine, the first key
+# of a live session is sometimes sent before the compositor gives the overlay the keyboard; a test
+# that fails is run once more, so only one that fails twice fails the run.
 test:
 	@scripts/install-deps build test fuzz
 	@cmake --preset san -DTINTARO_FUZZ_SMOKE_SECONDS=$(SMOKE_SECONDS) >/dev/null

@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #if TINTARO_HAVE_WAYLAND
+#include "platform/kwin/KWinAreaReader.h"
 #include "platform/wayland/LiveCapture.h"
 #endif
 #if TINTARO_HAVE_XCB
@@ -78,11 +79,15 @@ std::unique_ptr<KeyCapture> PlatformFactory::createKeyCapture() {
 #endif
     case PickBackend::Wayland:
         return std::make_unique<FallbackKeyCapture>(std::vector<FallbackKeyCapture::Maker>{
-            // The compositor's live overlay (wlroots), through a connection of its own: it
-            // works for an X client under Xwayland too.
+            // The compositor's live overlay, through a connection of its own: it works for an
+            // X client under Xwayland too. The screen is read by screencopy on wlroots, by
+            // KWin's own screenshot interface on KDE where KWin trusts this program.
             []() -> std::unique_ptr<KeyCapture> {
 #if TINTARO_HAVE_WAYLAND
-                return wayland::LiveCapture::connect();
+                return wayland::LiveCapture::connect(nullptr, [](const QRect& probe) {
+                    return std::unique_ptr<wayland::AreaReader>(kwin::KWinAreaReader::ifTrusted(
+                        QDBusConnection::sessionBus(), probe, 1000));
+                });
 #else
                 return nullptr;
 #endif

@@ -8,6 +8,8 @@
 #   cursor   the pointer parked before the session starts, then moved away and back: the
 #            screenshot must not hold the cursor where it was
 #   files    no screenshot file left in ~/Pictures after sessions ended each way
+#   live     (with --desktop-file) the live session: no frozen window, the last pixel, ² and
+#            Escape
 # With --desktop-file, Tintaro's own desktop file is installed for the program first (KWin then
 # answers its own screenshot interface); without it the program takes the portal's way.
 # Usage: pick-kde.sh TINTARO KWIN-DRIVE KWIN-SHOT DESKTOP-FILE CASE [--desktop-file]
@@ -114,6 +116,33 @@ wait_frozen() {
   done
   fail "no full-screen frozen window: $(program_windows | tr '\n' ' ') $(cat "$run/stderr")"
 }
+# A live session: the program's window is up and no full-screen window comes (the frozen way
+# would show one); every window seen is kept in live-windows.
+wait_live() {
+  main_rect=
+  for _ in $(seq $((100 * PACE))); do
+    program_windows >>"$work/live-windows"
+    main_rect=$(program_windows | grep -vx "0 0 $screen_w $screen_h" | head -1)
+    [ -n "$main_rect" ] && break
+    kill -0 "$pid" 2>/dev/null || fail "--pick ended before the session showed: $(cat "$run/stderr")"
+    sleep 0.1
+  done
+  [ -n "$main_rect" ] || fail "the program's window did not show: $(cat "$run/stderr")"
+  sleep 0.6 # the overlay configured and shown
+  program_windows >>"$work/live-windows"
+  ! grep -qx "0 0 $screen_w $screen_h" "$work/live-windows" ||
+    fail "a full-screen window showed: the session is not live ($(cat "$run/stderr"))"
+}
+# The pointer brought to (X, Y) in steps of a tick or more, then the given actions.
+approach_live() { # X Y ACTIONS...
+  local x=$1 y=$2
+  shift 2
+  input pointer "$(awk "BEGIN { print $x - 2 }")" "$y" sleep 150 pointer "$x" "$y" sleep 350 "$@"
+}
+# Where KWin trusts the program the session is live, else frozen through the portal.
+wait_session() {
+  if [ "$register" = --desktop-file ]; then wait_live; else wait_frozen; fi
+}
 outside_main() { # X Y
   local x y w h
   [ -n "$main_rect" ] || return 0
@@ -140,7 +169,7 @@ pixels)
     read -r px py <<<"$P"
     input pointer 20 $((screen_h / 2)) sleep 100
     start_pick --format hex
-    wait_frozen
+    wait_session
     outside_main $px $py
     approach $px $py key 28 sleep 300
     keep Return $px $py
@@ -150,7 +179,7 @@ pixels)
   wa=$(truth $ax $ay) wb=$(truth $bx $by)
   input pointer 20 $((screen_h / 2)) sleep 100 # the portal draws the cursor into its screenshot
   start_pick
-  wait_frozen
+  wait_session
   approach $ax $ay key 41 sleep 300 pointer $((bx - 1)) $by sleep 200 pointer $bx $by sleep 350 key 41 sleep 300 key 1 sleep 300
   ended 1
   [ ! -s "$run/stdout" ] || fail "Escape printed '$(cat "$run/stdout")'"
@@ -164,7 +193,7 @@ parked)
     read -r px py <<<"$P"
     input pointer $px $py sleep 100
     start_pick --format hex
-    wait_frozen
+    wait_session
     outside_main $px $py
     input sleep 200 key 28 sleep 300
     keep "Return without moving, pointer parked" $px $py
@@ -174,9 +203,37 @@ cursor)
   read -r px py <<<"${points[0]}"
   input pointer $px $py sleep 100
   start_pick --format hex
-  wait_frozen
+  wait_session
   input pointer $((px + 60)) $((py + 40)) sleep 200 pointer $px $py sleep 350 key 28 sleep 300
   keep "Return where the cursor was at the start" $px $py
+  ;;
+live)
+  # KWin trusts the program: the session is live, the screen read by KWin's own screenshot at
+  # each tick under a transparent overlay, never frozen. KWin tells its clients the pointer in
+  # whole logical units (it rounds its own position), so the points are whole here; the last
+  # column and row are kept too.
+  [ "$register" = --desktop-file ] || fail "the live session needs the desktop file"
+  for P in "${points[@]}"; do
+    read -r px py <<<"$P"
+    input pointer 20 $((screen_h / 2)) sleep 100
+    start_pick --format hex
+    wait_live
+    outside_main $px $py
+    approach_live $px $py key 28 sleep 300
+    keep "Return, live" $px $py
+  done
+  read -r ax ay <<<"${points[0]}"
+  read -r bx by <<<"${points[2]}"
+  wa=$(truth $ax $ay) wb=$(truth $bx $by)
+  start_pick
+  wait_live
+  approach_live $ax $ay key 41 sleep 300
+  approach_live $bx $by key 41 sleep 300 key 1 sleep 300
+  ended 1
+  [ "$(setting Main)" = ABCDEF ] || fail "Escape after ²: the settings hold $(setting Main), not ABCDEF"
+  palette=$(setting Palette)
+  [ "${palette:0:14}" = "$wa,$wb," ] || fail "² twice: the palette is '$palette', not '$wa,$wb,...'"
+  note "live on KWin: the last pixel, ² and Escape, no frozen window"
   ;;
 files)
   read -r px py <<<"${points[0]}"

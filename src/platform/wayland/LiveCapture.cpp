@@ -1,9 +1,12 @@
 #include "platform/wayland/LiveCapture.h"
 
+#include "platform/wayland/AreaReader.h"
 #include "platform/wayland/LiveScreen.h"
 #include "platform/wayland/LiveState.h"
 
 #include <QSocketNotifier>
+
+#include <algorithm>
 
 #include <wayland-client.h>
 
@@ -15,16 +18,26 @@ namespace {
 constexpr int answerTimeoutMs = 1000;
 // The overlays outlive their session at most this long, waiting for its keys to go up.
 constexpr int releaseTimeoutMs = 1000;
+// New overlays shown at most this many times in a session to take the keyboard back.
+constexpr int maxRetakes = 3;
 
 } // namespace
 
-std::unique_ptr<LiveCapture> LiveCapture::connect(QObject* parent) {
+std::unique_ptr<LiveCapture> LiveCapture::connect(QObject* parent, const ReaderMaker& otherwise) {
     auto state = std::make_unique<LiveState>();
     if (!state->connect(answerTimeoutMs))
         return nullptr;
-    if (!state->compositor || !state->shm || !state->layerShell || !state->screencopy ||
-        !state->seat)
+    if (!state->compositor || !state->shm || !state->layerShell || !state->seat)
         return nullptr;
+    if (!state->screencopy) {
+        const auto first = std::find_if(state->outputs.begin(), state->outputs.end(),
+                                        [](const auto& o) { return !o->logicalRect().isEmpty(); });
+        if (!otherwise || first == state->outputs.end())
+            return nullptr;
+        state->areaReader = otherwise(QRect((*first)->logicalRect().topLeft(), QSize(1, 1)));
+        if (!state->areaReader)
+            return nullptr;
+    }
     return std::unique_ptr<LiveCapture>(new LiveCapture(std::move(state), parent));
 }
 
@@ -62,6 +75,8 @@ LiveCapture::LiveCapture(std::unique_ptr<LiveState> state, QObject* parent)
         if (m_closing)
             QMetaObject::invokeMethod(
                 this, [this] { closeOverlays(false); }, Qt::QueuedConnection);
+        else if (m_active)
+            QMetaObject::invokeMethod(this, &LiveCapture::retakeKeyboard, Qt::QueuedConnection);
     };
     m_state->overlayClosed = [this] {
         if (m_active && !m_failQueued) {
@@ -117,6 +132,7 @@ bool LiveCapture::start() {
     }
     m_active = true;
     m_state->active = true;
+    m_retakes = 0;
     // What came with the overlays (the pointer's enter) is read now rather than at the next
     // turn of the event loop.
     m_state->dispatchAvailable();
@@ -146,6 +162,27 @@ void LiveCapture::closeOverlays(bool now) {
     m_state->heldKeys.clear();
     m_state->destroyOverlays();
     m_state->flush();
+}
+
+void LiveCapture::retakeKeyboard() {
+    m_state->dispatchAvailable(); // an enter that came meanwhile
+    if (!m_active || m_closing || m_state->keyboardOnOverlay)
+        return;
+    // KWin gives the keyboard to a window activated after the overlays showed (the program's
+    // own, shown with a session started at once): new overlays take it back. A compositor that
+    // keeps giving it away ends the session rather than leave the screen covered by overlays
+    // no key reaches.
+    QString error;
+    if (++m_retakes <= maxRetakes) {
+        m_state->destroyOverlays();
+        if (m_state->showOverlays(answerTimeoutMs, error)) {
+            m_state->dispatchAvailable();
+            return;
+        }
+    }
+    stop();
+    closeOverlays(true);
+    emit failed(QStringLiteral("Le compositeur a donné le clavier à une autre fenêtre"));
 }
 
 void LiveCapture::readSocket() {

@@ -6,18 +6,22 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 
 class QSocketNotifier;
 
 namespace tintaro::wayland {
 
+class AreaReader;
 struct LiveState;
 class LiveScreen;
 
-// The pick session on a wlroots compositor, through a Wayland connection of its own: a fully
-// transparent layer-shell overlay on every output takes the pointer and the whole keyboard while
-// the windows below stay visible, and the screen is read by screencopy (see screen()). The
+// The pick session on a compositor with layer-shell, through a Wayland connection of its own: a
+// fully transparent layer-shell overlay on every output takes the pointer and the whole keyboard
+// while the windows below stay visible, and the screen is read by screencopy (wlroots) or, where
+// the compositor has none, by the reader given (KWin's own screenshot interface; see screen()).
+// The
 // overlay swallows every other key while it lasts; it is gone once the session has ended and
 // the keys pressed during it are released (at most a second later: the release of the key that
 // ended the session must not reach the window that gets the focus back), or with the connection
@@ -29,9 +33,14 @@ class LiveCapture final : public KeyCapture {
     Q_OBJECT
 
 public:
+    // Gives a reader of the screen for a compositor without screencopy, once it has read
+    // `probe` (a logical pixel on an output); null when it cannot.
+    using ReaderMaker = std::function<std::unique_ptr<AreaReader>(const QRect& probe)>;
+
     // Connects to the compositor of WAYLAND_DISPLAY; null when none answers or it lacks
-    // layer-shell, screencopy or a seat.
-    static std::unique_ptr<LiveCapture> connect(QObject* parent = nullptr);
+    // layer-shell or a seat, or both screencopy and a reader that reads.
+    static std::unique_ptr<LiveCapture> connect(QObject* parent = nullptr,
+                                                const ReaderMaker& otherwise = {});
     ~LiveCapture() override;
 
     bool start() override;
@@ -43,6 +52,8 @@ public:
 private:
     LiveCapture(std::unique_ptr<LiveState> state, QObject* parent);
 
+    // Shows the overlays anew when the keyboard went elsewhere during the session.
+    void retakeKeyboard();
     void readSocket();
     void connectionLost();
     void queueKey(PickKey key);
@@ -62,6 +73,7 @@ private:
     PickKey m_repeatKey = PickKey::None;
     std::uint32_t m_repeatCode = 0;
     bool m_active = false;
+    int m_retakes = 0; // overlays shown anew in this session for the keyboard
     bool m_closing = false; // the session ended, its overlays wait for the keys to go up
     QTimer m_closeLimit;
 };

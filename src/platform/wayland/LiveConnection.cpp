@@ -1,6 +1,7 @@
 #include "platform/wayland/LiveState.h"
 
 #include "core/OutputPixel.h"
+#include "platform/wayland/AreaReader.h"
 
 #include <poll.h>
 

@@ -63,9 +63,13 @@ void keyboardKeymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint3
     // A keymap that cannot be read leaves no key ours: the session still ends by its window.
     s->keys.setKeymap(text);
 }
-void keyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
+void keyboardEnter(void* data, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*) {
+    LiveState* s = stateOf(data);
+    s->keyboardOnOverlay = surface && s->outputOfSurface(surface);
+}
 void keyboardLeave(void* data, wl_keyboard*, uint32_t, wl_surface*) {
     LiveState* s = stateOf(data);
+    s->keyboardOnOverlay = false;
     s->heldKeys.clear(); // their releases go elsewhere now
     if (s->keyboardLeft)
         s->keyboardLeft();
@@ -145,6 +149,7 @@ void LiveState::seatCapabilities(std::uint32_t caps) {
         else
             wl_keyboard_destroy(keyboard);
         keyboard = nullptr;
+        keyboardOnOverlay = false;
         if (keyboardLeft)
             keyboardLeft();
     }

@@ -1,5 +1,6 @@
 #include "platform/wayland/LiveScreen.h"
 
+#include "platform/wayland/AreaReader.h"
 #include "platform/wayland/LiveState.h"
 
 #include <wayland-client.h>
@@ -214,7 +215,7 @@ QImage LiveScreen::grabNow(const QRect& rect) const {
 }
 
 bool LiveScreen::watch(const QRect& rect) const {
-    if (m_state.screencopyVersion < 2) // no copy with damage
+    if (!m_state.screencopy || m_state.screencopyVersion < 2) // no copy with damage
         return false;
     for (auto& o : m_state.outputs) {
         const Request req = requestFor(*o, rect);
@@ -263,7 +264,7 @@ LiveScreen::Request LiveScreen::requestFor(const LiveOutput& output, const QRect
     // output is read whole: wlroots 0.15 turns a region's box the wrong way round on it (a
     // region near one corner comes back from the opposite one), and a whole output has no box
     // to turn.
-    r.whole = whole || SwapsAxes(r.place.transform);
+    r.whole = whole || (m_state.screencopy && SwapsAxes(r.place.transform));
     r.region = r.whole ? IRect{0, 0, 1, 1}
                        : LogicalRegionCovering(
                              {r.part.x(), r.part.y(), r.part.width(), r.part.height()}, r.place);
@@ -285,6 +286,8 @@ bool LiveScreen::grabFrom(LiveOutput& output, const QRect& rect, QImage& image, 
     const Request req = requestFor(output, rect, whole);
     if (req.part.isEmpty() || req.region.empty() || req.inBuffer.empty())
         return true;
+    if (!m_state.screencopy)
+        return readFrom(output, req, rect, image);
     const OutputPlace& place = req.place;
     const QRect& part = req.part;
     const IRect& inBuffer = req.inBuffer;
@@ -349,6 +352,44 @@ bool LiveScreen::grabFrom(LiveOutput& output, const QRect& rect, QImage& image, 
         }
     }
     return release(true);
+}
+
+bool LiveScreen::readFrom(const LiveOutput& output, const Request& req, const QRect& rect,
+                          QImage& image) const {
+    if (!m_state.areaReader)
+        return false;
+    // The region on the compositor's logical desktop; the reader gives it as shown, in the
+    // output's physical pixels.
+    const QPoint corner = output.logicalRect().topLeft();
+    const QRect area(corner.x() + req.region.x, corner.y() + req.region.y, req.region.w,
+                     req.region.h);
+    ++m_captures;
+    const QImage shot = m_state.areaReader->read(area, grabTimeoutMs);
+    if (shot.isNull())
+        return false;
+    const QImage pixels = shot.convertToFormat(QImage::Format_RGB32);
+    // A reader that rounds the region's pixels otherwise gives a picture of another size: it is
+    // spread over the covered pixels in proportion.
+    const IRect& covered = req.covered;
+    const bool exact = pixels.width() == covered.w && pixels.height() == covered.h;
+    const QPoint dest = req.part.topLeft() + req.origin - rect.topLeft();
+    for (int row = 0; row < req.part.height(); ++row) {
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(dest.y() + row));
+        int y = req.part.y() + row - covered.y;
+        if (!exact)
+            y = int(std::int64_t(y) * pixels.height() / covered.h);
+        if (y < 0 || y >= pixels.height())
+            continue;
+        const auto* in = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        for (int col = 0; col < req.part.width(); ++col) {
+            int x = req.part.x() + col - covered.x;
+            if (!exact)
+                x = int(std::int64_t(x) * pixels.width() / covered.w);
+            if (x >= 0 && x < pixels.width())
+                out[dest.x() + col] = 0xFF000000u | in[x];
+        }
+    }
+    return true;
 }
 
 } // namespace tintaro::wayland

@@ -61,6 +61,9 @@ private:
     zwlr_screencopy_frame_v1* captureFrame(const LiveOutput& output, const Request& r) const;
     // Copies the part of rect on output into image (at rect's origin); false on a failure.
     bool grabFrom(LiveOutput& output, const QRect& rect, QImage& image, bool whole = false) const;
+    // The same through the state's area reader, where the compositor has no screencopy.
+    bool readFrom(const LiveOutput& output, const Request& req, const QRect& rect,
+                  QImage& image) const;
     // Reads rect from the outputs.
     QImage grabNow(const QRect& rect) const;
     // Sets a watch on each output rect covers; false where the compositor cannot copy with

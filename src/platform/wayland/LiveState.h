@@ -38,6 +38,7 @@ struct zxdg_output_v1;
 
 namespace tintaro::wayland {
 
+class AreaReader;
 struct LiveState;
 
 // One output and, during a session, its overlay.
@@ -84,6 +85,8 @@ struct LiveState {
     zwlr_layer_shell_v1* layerShell = nullptr;
     zwlr_screencopy_manager_v1* screencopy = nullptr;
     std::uint32_t screencopyVersion = 1;
+    // Where the compositor offers no screencopy, what reads the screen instead.
+    std::unique_ptr<AreaReader> areaReader;
     std::vector<std::unique_ptr<LiveOutput>> outputs;
 
     wl_seat* seat = nullptr;
@@ -99,6 +102,7 @@ struct LiveState {
     LiveOutput* pointerOutput = nullptr;
     QPointF pointerLogical;
     bool active = false; // a session runs: the overlays exist
+    bool keyboardOnOverlay = false; // an overlay has the keyboard
     // The keys pressed while an overlay had the keyboard and not released yet (evdev codes).
     std::vector<std::uint32_t> heldKeys;
 

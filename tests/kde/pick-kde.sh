@@ -29,9 +29,15 @@ input() { # kwin-drive ACTIONS..., each "sleep MS" times PACE
   done
   "$kdrive" "${args[@]}"
 }
-# The colour KWin shows at (X, Y), without the cursor; it must be the wallpaper's.
+# The colour KWin shows at (X, Y), without the cursor; at scale 1 it must be the wallpaper's.
+# At another scale, the physical pixel that holds the logical point, in the workspace's picture
+# taken at the start (the points lie outside the program's window).
 truth() { # X Y
   local shot="$work/truth-$1-$2.png" shown
+  if [ "$scale" != 1 ]; then
+    png_pixel "$work/workspace.png" $(awk "BEGIN { printf \"%d %d\", $1 * $scale, $2 * $scale }")
+    return
+  fi
   "$kshot" area "$1" "$2" 1 1 "$shot"
   shown=$(png_pixel "$shot" 0 0)
   [ "$shown" = "$(coord "$1" "$2")" ] || fail "KWin shows $shown at ($1, $2), not the wallpaper's $(coord "$1" "$2")"
@@ -82,7 +88,11 @@ for _ in $(seq 50); do
 done
 [ -s "$work/trusted.png" ] || fail "KWin does not answer kwin-shot, whose desktop file names its screenshot interface"
 "$kshot" workspace "$work/workspace.png"
-read -r screen_w screen_h <<<"$(file "$work/workspace.png" | sed -E 's/.* ([0-9]+) x ([0-9]+),.*/\1 \2/')"
+# The screen in logical units (the pointer's, the windows'); the workspace picture is in
+# physical pixels, the output's scale times as many.
+scale=${KWIN_SCALE:-1}
+read -r shot_w shot_h <<<"$(file "$work/workspace.png" | sed -E 's/.* ([0-9]+) x ([0-9]+),.*/\1 \2/')"
+read -r screen_w screen_h <<<"$(awk "BEGIN { printf \"%d %d\", $shot_w / $scale + 0.5, $shot_h / $scale + 0.5 }")"
 # The pointer brought to (X, Y) in steps from three pixels left (or right) of it, then the
 # given actions: the last steps reach the frozen window even where it shows a little late.
 approach() { # X Y ACTIONS...
@@ -213,7 +223,10 @@ live)
   # whole logical units (it rounds its own position), so the points are whole here; the last
   # column and row are kept too.
   [ "$register" = --desktop-file ] || fail "the live session needs the desktop file"
-  for P in "${points[@]}"; do
+  live_points=("${points[@]}")
+  # At a fractional scale, points whose pixels start between two physical pixels too.
+  [ "$scale" = 1 ] || live_points+=("101 103" "257 131")
+  for P in "${live_points[@]}"; do
     read -r px py <<<"$P"
     input pointer 20 $((screen_h / 2)) sleep 100
     start_pick --format hex
@@ -233,7 +246,7 @@ live)
   [ "$(setting Main)" = ABCDEF ] || fail "Escape after ²: the settings hold $(setting Main), not ABCDEF"
   palette=$(setting Palette)
   [ "${palette:0:14}" = "$wa,$wb," ] || fail "² twice: the palette is '$palette', not '$wa,$wb,...'"
-  note "live on KWin: the last pixel, ² and Escape, no frozen window"
+  note "live on KWin at scale $scale: the last pixel, ² and Escape, no frozen window"
   ;;
 files)
   read -r px py <<<"${points[0]}"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Runs one whole-program scenario on its own headless KWin whose wallpaper is the coordinate
 # picture of the output's size.
-# Usage: run-kde.sh TINTARO WL-DRIVE KWIN-DRIVE KWIN-SHOT DESKTOP-FILE WIDTHxHEIGHT CASE [--desktop-file]
+# Usage: run-kde.sh TINTARO WL-DRIVE KWIN-DRIVE KWIN-SHOT DESKTOP-FILE WIDTHxHEIGHT SCALE CASE
+#        [--desktop-file]
+# WIDTHxHEIGHT is the output's size in logical units; its picture is SCALE times as large.
 set -euo pipefail
-exe=$1 drive=$2 kdrive=$3 kshot=$4 desktop_file=$5 mode=$6
-shift 6
+exe=$1 drive=$2 kdrive=$3 kshot=$4 desktop_file=$5 mode=$6 scale=$7
+shift 7
 here=$(cd "$(dirname "$0")" && pwd)
 dir=$(mktemp -d "${TMPDIR:-/tmp}/tintaro-wallpaper.XXXXXX")
 trap 'rm -rf "$dir"' EXIT
@@ -16,7 +18,7 @@ install -m 755 "$kdrive" "$dir/kwin-drive"
 install -m 755 "$kshot" "$dir/kwin-shot"
 install -m 644 "$desktop_file" "$dir/tintaro.desktop"
 status=0
-"$here/../../scripts/with-kwin" --wallpaper "$dir/coords.png" --mode "$mode" \
+"$here/../../scripts/with-kwin" --wallpaper "$dir/coords.png" --mode "$mode" --scale "$scale" \
   bash "$here/pick-kde.sh" "$dir/tintaro" "$dir/kwin-drive" "$dir/kwin-shot" "$dir/tintaro.desktop" "$@" ||
   status=$?
 exit "$status"

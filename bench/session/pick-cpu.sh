@@ -4,10 +4,12 @@
 # over most of the screen, then held still as long, then Return. Prints the percent of one core
 # used by the program and by the display server (sway or Xvfb) over each phase ("moving",
 # "still"), from /proc/PID/stat before and after.
-# Usage: bench/session/pick-cpu.sh wayland|x11 [TINTARO] [WL-DRIVE]
-#   (defaults: build/tintaro, build/tests/wayland/wl-drive)
+# Usage: bench/session/pick-cpu.sh wayland|x11|kwin [TINTARO] [WL-DRIVE] [KWIN-DRIVE]
+#   (defaults: build/tintaro, build/tests/wayland/wl-drive, build/tests/kde/kwin-drive)
 # wayland runs on a private headless sway (scripts/with-sway, 1600 x 1000, the coordinate
-# picture as wallpaper), driven by wl-drive; x11 on a private Xvfb driven by xdotool.
+# picture as wallpaper), driven by wl-drive; x11 on a private Xvfb driven by xdotool; kwin on a
+# private headless KWin (scripts/with-kwin) that trusts the program (its menu entry installed),
+# a `--pick` session driven by kwin-drive.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -62,6 +64,55 @@ Main=ABCDEF"
   [ "$(setting Main)" = "$last" ] ||
     fail "no live session ran (kept $(setting Main), not $last): these figures are not a session's"
   ;;
+kwin)
+  exe=$(realpath "${2:-$root/build/tintaro}") drive=$(realpath "${3:-$root/build/tests/wayland/wl-drive}")
+  kdrive=$(realpath "${4:-$root/build/tests/kde/kwin-drive}")
+  dir=$(mktemp -d "${TMPDIR:-/tmp}/tintaro-pickcpu.XXXXXX")
+  trap 'rm -rf "$dir"' EXIT
+  chmod 755 "$dir"
+  "$drive" coords-png 1600 1000 "$dir/coords.png"
+  # Where KWin's user reads them: KWin knows a program by its path.
+  install -m 755 "$exe" "$dir/tintaro"
+  install -m 755 "$kdrive" "$dir/kwin-drive"
+  install -m 755 "$0" "$dir/pick-cpu.sh"
+  status=0
+  "$root/scripts/with-kwin" --wallpaper "$dir/coords.png" --mode 1600x1000 \
+    bash "$dir/pick-cpu.sh" --inner-kwin "$dir/tintaro" "$dir/kwin-drive" || status=$?
+  exit "$status"
+  ;;
+--inner-kwin)
+  exe=$2 kdrive=$3
+  run=$(mktemp -d)
+  pid=""
+  trap '[ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null || true; rm -rf "$run"' EXIT
+  cp "$exe" "$run/tintaro"
+  printf '[Colors]\nMain=ABCDEF\n' >"$run/tintaro.ini"
+  $KWIN_REGISTER "$kdrive" X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input
+  $KWIN_REGISTER "$run/tintaro" X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2
+  server=$(pgrep -f "^$TINTARO_KWIN_WORK/kwin_wayland" | head -1)
+  sleep 2 # KWin reads the menu entries
+  moves=()
+  for ((i = 0; i < seconds * 20; i++)); do moves+=(pointer $(tour_point $i) sleep 50); done
+  # KWin alone first: the same tour draws the cursor.
+  sleep 600 &
+  idle=$!
+  report "kwin without-session moving" "$idle" "$server" "$kdrive" "${moves[@]}"
+  kill "$idle"
+  "$kdrive" pointer 20 500 sleep 100
+  env -u QT_QPA_PLATFORM "$run/tintaro" --pick --format hex >"$run/stdout" 2>"$run/stderr" &
+  pid=$!
+  sleep 2
+  report "kwin moving" "$pid" "$server" "$kdrive" "${moves[@]}"
+  report "kwin still" "$pid" "$server" sleep "$seconds"
+  # Return beside the program's window (the tour crosses it) keeps the wallpaper's colour there.
+  last="150 150"
+  "$kdrive" pointer 149 150 sleep 150 pointer $last sleep 350 key 28 sleep 300
+  for _ in $(seq 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  printf -v want '#%02X %02X %02X' $((${last% *} & 255)) $((${last#* } & 255)) \
+    $((0x80 | (${last% *} >> 8) | ((${last#* } >> 8) << 3)))
+  [ "$(cat "$run/stdout")" = "$want" ] ||
+    { echo "pick-cpu: no live session ran (printed '$(cat "$run/stdout")', not '$want'): $(cat "$run/stderr")" >&2; exit 1; }
+  ;;
 x11)
   exe=$(realpath "${2:-$root/build/tintaro}")
   exec "$root/scripts/with-xvfb" bash "$0" --inner-x11 "$exe"
@@ -101,7 +152,7 @@ x11)
     { echo "pick-cpu: no session ran: these figures are not a session's" >&2; exit 1; }
   ;;
 *)
-  echo "usage: pick-cpu.sh wayland|x11 [TINTARO] [WL-DRIVE]" >&2
+  echo "usage: pick-cpu.sh wayland|x11|kwin [TINTARO] [WL-DRIVE] [KWIN-DRIVE]" >&2
   exit 2
   ;;
 esac

@@ -67,6 +67,10 @@ QRgb pixelOf(std::uint32_t format, std::uint32_t word) {
 // anew, whatever the watches say (five seconds at the session's 100 ms tick): a change that
 // came between a read and its watch is not missed for longer.
 constexpr int maxReuse = 50;
+// Where the screen is read by an area reader (KWin), nothing tells of a change: a still
+// pointer's picture is read again every fifth tick only (half a second). Each read makes KWin
+// draw the zone anew, which costs it far more than a screencopy.
+constexpr int readerReuse = 4;
 
 } // namespace
 
@@ -181,6 +185,10 @@ QImage LiveScreen::grab(const QRect& rect) const {
     const bool same = !m_last.isNull() && rect == m_lastRect && desktop == m_lastDesktop;
     if (same && !m_watches.empty() && m_reused < maxReuse && unchanged()) {
         ++m_reused; // a still pointer over a still screen: nothing to read
+        return m_last;
+    }
+    if (same && !m_state.screencopy && m_reused < readerReuse) {
+        ++m_reused;
         return m_last;
     }
     // The zone asked for again: from now on its outputs are watched (set before the read, so

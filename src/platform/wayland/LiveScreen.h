@@ -26,6 +26,8 @@ class ShmBuffer;
 // A still pointer costs no capture: once the same zone is asked for twice in a row, a frame
 // "copied with damage" waits on each output it covers, and the last picture is given again until
 // the compositor fills that frame (the output changed), the zone moves, or five seconds pass.
+// Through an area reader, which tells of no change, a still pointer's zone is read every fifth
+// grab.
 class LiveScreen final : public ScreenSource {
 public:
     explicit LiveScreen(LiveState& state);

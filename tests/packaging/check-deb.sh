@@ -154,6 +154,9 @@ wm_class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*= "\(.*\)", "\(.*\)"/\2/p'
 startup_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$app_id.desktop")
 [ -n "$wm_class" ] && [ "$wm_class" = "$startup_class" ] ||
     fail "window class '$wm_class' does not match StartupWMClass '$startup_class'"
+# The entry names the installed program by its full path (KWin trusts no other).
+exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/$app_id.desktop" | head -1)
+[ "$exec_line" = /usr/bin/tintaro ] || fail "the package's menu entry runs '$exec_line'"
 
 if [ "$check_window" = --window ]; then
     icon=$(xprop -id "$window" _NET_WM_ICON)

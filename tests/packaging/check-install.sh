@@ -48,7 +48,7 @@ while read -r key want; do
 done <<EOF
 Type Application
 Name Tintaro
-Exec tintaro
+Exec $prefix/bin/tintaro
 Icon $app_id
 Categories Graphics;Utility;
 StartupWMClass Tintaro
@@ -60,7 +60,27 @@ comment_fr=$(entry 'Comment\[fr\]')
 # The action a desktop shortcut can be bound to: a pick at once.
 [ "$(entry Actions)" = "pick;" ] || fail "the desktop entry offers no pick action"
 action() { sed -n '/^\[Desktop Action pick\]/,/^\[/p' "$desktop" | grep -m1 "^$1=" | cut -d= -f2- || true; }
-[ "$(action Exec)" = "tintaro --pick --copy" ] || fail "the pick action runs '$(action Exec)'"
+[ "$(action Exec)" = "$prefix/bin/tintaro --pick --copy" ] || fail "the pick action runs '$(action Exec)'"
+grep -qx "$prefix/share/applications/$app_id.desktop" "$build/install_manifest.txt" ||
+    fail "the install manifest does not list the menu entry"
+
+# A prefix with characters the desktop file reserves: Exec quotes and escapes the path, and a
+# desktop reads it back (GLib's parser, the one GNOME and most launchers use).
+odd="$work/my \"odd\" \$prefix"
+cmake --install "$build" --prefix "$odd" >"$work/install-odd.log" ||
+    { cat "$work/install-odd.log"; fail "cmake --install into '$odd' failed"; }
+desktop-file-validate "$odd/share/applications/$app_id.desktop" ||
+    fail "desktop-file-validate rejects the entry installed under '$odd'"
+argv=$(/usr/bin/python3 - "$odd/share/applications/$app_id.desktop" <<'PY'
+import sys
+from gi.repository import Gio
+info = Gio.DesktopAppInfo.new_from_filename(sys.argv[1])
+from gi.repository import GLib
+ok, args = GLib.shell_parse_argv(info.get_commandline())
+print(args[0])
+PY
+) || fail "the entry installed under '$odd' cannot be parsed"
+[ "$argv" = "$odd/bin/tintaro" ] || fail "the entry under '$odd' runs '$argv'"
 [ "$(action 'Name\[fr\]')" = "Choisir une couleur" ] || fail "the pick action's French name"
 
 # The AppStream component names this entry, the program and this release.

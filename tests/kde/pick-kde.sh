@@ -117,7 +117,7 @@ start_pick() { # OPTIONS...
 wait_frozen() {
   for _ in $(seq $((100 * PACE))); do
     if program_windows | grep -qx "0 0 $screen_w $screen_h"; then
-      main_rect=$(program_windows | grep -vx "0 0 $screen_w $screen_h" | head -1)
+      main_rect=$(program_windows | grep -vx "0 0 $screen_w $screen_h" | head -1 || true)
       sleep 0.6 # mapped and painted: KWin lists a window before it shows it
       return 0
     fi
@@ -132,7 +132,7 @@ wait_live() {
   main_rect=
   for _ in $(seq $((100 * PACE))); do
     program_windows >>"$work/live-windows"
-    main_rect=$(program_windows | grep -vx "0 0 $screen_w $screen_h" | head -1)
+    main_rect=$(program_windows | grep -vx "0 0 $screen_w $screen_h" | head -1 || true)
     [ -n "$main_rect" ] && break
     kill -0 "$pid" 2>/dev/null || fail "--pick ended before the session showed: $(cat "$run/stderr")"
     sleep 0.1

@@ -35,6 +35,9 @@ cp "$exe" "$work/root/tintaro"
 mkdir -m 700 "$work/nobody"
 cp "$exe" "$work/nobody/tintaro"
 chown -R 65534:65534 "$work/nobody"
+# The planted sockets' script where nobody reads it: the source tree may lie in a folder closed
+# to other users.
+install -m 644 "$here/planted-socket.py" "$work/planted-socket.py"
 
 # socket_name UID SETTINGS: the socket's name for that user and settings file.
 socket_name() {
@@ -93,7 +96,7 @@ plant() {
   if [ "${1:-}" = -u ]; then run=(setpriv --reuid=65534 --regid=65534 --clear-groups --); shift 2; fi
   local said="$work/planted.${#pids[@]}"
   : >"$said"
-  "${run[@]}" "$python" "$here/planted-socket.py" "$@" >"$said" &
+  "${run[@]}" "$python" "$work/planted-socket.py" "$@" >"$said" &
   pids+=($!)
   for _ in $(seq 200); do
     planted=$(head -n1 "$said")

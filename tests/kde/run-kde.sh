@@ -17,8 +17,14 @@ install -m 755 "$exe" "$dir/tintaro"
 install -m 755 "$kdrive" "$dir/kwin-drive"
 install -m 755 "$kshot" "$dir/kwin-shot"
 install -m 644 "$desktop_file" "$dir/tintaro.desktop"
+# The scenario's scripts too, in the tree's layout: the source tree may lie in a folder closed
+# to KWin's user.
+mkdir -p "$dir/kde" "$dir/wayland" "$dir/gnome"
+install -m 644 "$here/pick-kde.sh" "$dir/kde/"
+install -m 644 "$here/../wayland/program-lib.sh" "$dir/wayland/"
+install -m 644 "$here/../gnome/desktop-lib.sh" "$here/../gnome/png-pixel.py" "$dir/gnome/"
 status=0
 "$here/../../scripts/with-kwin" --wallpaper "$dir/coords.png" --mode "$mode" --scale "$scale" \
-  bash "$here/pick-kde.sh" "$dir/tintaro" "$dir/kwin-drive" "$dir/kwin-shot" "$dir/tintaro.desktop" "$@" ||
+  bash "$dir/kde/pick-kde.sh" "$dir/tintaro" "$dir/kwin-drive" "$dir/kwin-shot" "$dir/tintaro.desktop" "$@" ||
   status=$?
 exit "$status"

@@ -1,5 +1,7 @@
 #include "platform/portal/FrozenWindow.h"
 
+#include "platform/QtPickKey.h"
+
 #include "platform/portal/FrozenDesktop.h"
 #include "platform/portal/ShotGeometry.h"
 
@@ -27,9 +29,6 @@ constexpr QRgb BoxBorder = 0xFF505050;
 constexpr int LegendHeight = 58; // three lines
 constexpr int PointerGap = 24;   // between the pointer and the magnifier
 
-// The key left of the digit 1 on a PC keyboard (evdev code 41), whatever it types.
-constexpr quint32 KeyLeftOfOneScanCode = 49;
-
 int RoundHalfEven(qreal v) {
     if (!std::isfinite(v))
         return 0;
@@ -47,30 +46,6 @@ FrozenWindow::FrozenWindow(QScreen* screen, FrozenDesktop& desktop, const QRect&
     setCursor(Qt::CrossCursor);
     setTitle(QStringLiteral("Tintaro"));
     m_magnifier.fill(MagnifierBlack);
-}
-
-PickKey FrozenWindow::KeyOf(const QKeyEvent& event) {
-    if (event.modifiers() & Qt::AltModifier)
-        return PickKey::None;
-    switch (event.key()) {
-    case Qt::Key_Escape:
-        return PickKey::Escape;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return PickKey::Return;
-    case Qt::Key_Backspace:
-        return PickKey::Backspace;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: // Shift+Tab
-        return PickKey::Tab;
-    case Qt::Key_Space:
-        return PickKey::Space;
-    case Qt::Key_twosuperior:
-        return PickKey::TwoSuperior;
-    default:
-        break;
-    }
-    return event.nativeScanCode() == KeyLeftOfOneScanCode ? PickKey::TwoSuperior : PickKey::None;
 }
 
 void FrozenWindow::setLargeZone(bool large) {
@@ -114,7 +89,7 @@ void FrozenWindow::mousePressEvent(QMouseEvent* event) {
 }
 
 void FrozenWindow::keyPressEvent(QKeyEvent* event) {
-    const PickKey key = KeyOf(*event);
+    const PickKey key = PickKeyOfEvent(*event);
     if (key == PickKey::None) {
         event->ignore();
         return;

@@ -30,9 +30,6 @@ public:
     // The magnifier follows the pointer again (a new session, or another window took it).
     void hideMagnifier();
 
-    // The key of a pick session for a press, or None (any key with Alt, any other key).
-    static PickKey KeyOf(const QKeyEvent& event);
-
 signals:
     void keyPressed(tintaro::PickKey key);
     // The pointer is over this window now.

@@ -1,9 +1,12 @@
 #include "platform/wayland/LiveCapture.h"
 
+#include "platform/QtPickKey.h"
 #include "platform/wayland/AreaReader.h"
 #include "platform/wayland/LiveScreen.h"
 #include "platform/wayland/LiveState.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QSocketNotifier>
 
 #include <algorithm>
@@ -133,6 +136,8 @@ bool LiveCapture::start() {
     m_active = true;
     m_state->active = true;
     m_retakes = 0;
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
     // What came with the overlays (the pointer's enter) is read now rather than at the next
     // turn of the event loop.
     m_state->dispatchAvailable();
@@ -144,6 +149,8 @@ void LiveCapture::stop() {
         return;
     m_active = false;
     m_state->active = false;
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeEventFilter(this);
     stopRepeat();
     m_waitingKeys.clear();
     m_screen->forget();
@@ -162,6 +169,27 @@ void LiveCapture::closeOverlays(bool now) {
     m_state->heldKeys.clear();
     m_state->destroyOverlays();
     m_state->flush();
+}
+
+bool LiveCapture::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        if (!m_active)
+            break;
+        const PickKey key = PickKeyOfEvent(*static_cast<QKeyEvent*>(event));
+        if (key != PickKey::None)
+            queueKey(key);
+        return true;
+    }
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+        if (m_active)
+            return true;
+        break;
+    default:
+        break;
+    }
+    return KeyCapture::eventFilter(watched, event);
 }
 
 void LiveCapture::retakeKeyboard() {

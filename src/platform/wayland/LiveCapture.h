@@ -29,6 +29,10 @@ class LiveScreen;
 //
 // Its socket is read on the GUI thread (a socket notifier); presses, repeats and failures are
 // sent from the event loop, never from inside a call of the owner's.
+//
+// A key that reaches one of the program's own windows during the session is the session's too
+// (the overlay did not have the keyboard yet, or the compositor gave it to the program's window
+// shown after it): the six keys count, every key is kept from the window under the overlay.
 class LiveCapture final : public KeyCapture {
     Q_OBJECT
 
@@ -48,6 +52,9 @@ public:
     bool isActive() const override { return m_active; }
     // While active: the screen under the overlays.
     ScreenSource* screen() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     LiveCapture(std::unique_ptr<LiveState> state, QObject* parent);

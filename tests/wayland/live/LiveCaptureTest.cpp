@@ -8,10 +8,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -189,6 +191,35 @@ TEST_F(LiveCaptureTest, TakesEachOfTheSixKeysOnceAndKeypadEnter) {
     drive({"key", "1", "key", "28"});
     processUntil([] { return false; }, 300);
     EXPECT_EQ(pressed.size(), 0);
+}
+
+// A key that reaches the program's own window during the session (sent before the overlay had
+// the keyboard, or given to a window the compositor activated after it) is the session's, and
+// no key reaches the window under the overlay; once the session is over the window has its
+// keys again.
+TEST_F(LiveCaptureTest, KeysReachingTheProgramsWindowAreTheSessions) {
+    QLineEdit field;
+    ASSERT_NE(startAt({100, 100}), nullptr);
+    QSignalSpy pressed(capture.get(), &LiveCapture::keyPressed);
+    QTest::keyClick(&field, Qt::Key_A);
+    QTest::keyClick(&field, Qt::Key_Return);
+    QTest::keyClick(&field, Qt::Key_Space);
+    QTest::keyClick(&field, Qt::Key_Tab, Qt::AltModifier);
+    processUntil([&] { return pressed.size() >= 2; });
+    processUntil([] { return false; }, 200); // nothing more comes
+    std::vector<PickKey> got;
+    for (const QList<QVariant>& args : pressed)
+        got.push_back(args.at(0).value<PickKey>());
+    EXPECT_EQ(got, (std::vector<PickKey>{PickKey::Return, PickKey::Space}));
+    EXPECT_EQ(field.text(), QString());
+
+    capture->stop();
+    pressed.clear();
+    QTest::keyClick(&field, Qt::Key_A);
+    QTest::keyClick(&field, Qt::Key_Return);
+    processUntil([] { return false; }, 200);
+    EXPECT_EQ(pressed.size(), 0);
+    EXPECT_EQ(field.text(), QStringLiteral("a"));
 }
 
 // The cursor is hidden over the overlay, so no grab holds it; it is back once the session ends.

@@ -43,10 +43,10 @@ print(",".join(out))
 PY
 }
 
-start_program "[Colors]
-Main=ABCDEF"
 for line in "${outputs[@]}"; do
   read -r name ox oy ow oh scale transform <<<"$line"
+  start_program "[Colors]
+Main=ABCDEF"
   shot="$work/$name.ppm"
   grim -t ppm -o "$name" -s "$scale" "$shot" || fail "grim failed on $name"
   # Nine points relative to the output: corners and edges a fraction short of the far ones,
@@ -71,8 +71,5 @@ for line in "${outputs[@]}"; do
   [ "${palette:0:${#expected}}" = "$expected" ] ||
     fail "$name (scale $scale, transform $transform): palette '$palette', not grim's '$expected'"
   note "$name (scale $scale, transform $transform): the nine pixels are grim's"
-  start_program "[Colors]
-Main=ABCDEF"
 done
-stop_program
 echo "pick-exact: ok"

@@ -30,11 +30,12 @@ input() { # kwin-drive ACTIONS..., each "sleep MS" times PACE
   "$kdrive" "${args[@]}"
 }
 # The colour KWin shows at (X, Y), without the cursor; at scale 1 it must be the wallpaper's.
-# At another scale, the physical pixel that holds the logical point, in the workspace's picture
-# taken at the start (the points lie outside the program's window).
+# At another scale, or with outputs side by side (each shows the wallpaper from its own corner),
+# the physical pixel that holds the logical point, in the workspace's picture taken at the start
+# (the points lie outside the program's window).
 truth() { # X Y
   local shot="$work/truth-$1-$2.png" shown
-  if [ "$scale" != 1 ]; then
+  if [ "$scale" != 1 ] || [ "$outputs" != 1 ]; then
     png_pixel "$work/workspace.png" $(awk "BEGIN { printf \"%d %d\", $1 * $scale, $2 * $scale }")
     return
   fi
@@ -90,7 +91,7 @@ done
 "$kshot" workspace "$work/workspace.png"
 # The screen in logical units (the pointer's, the windows'); the workspace picture is in
 # physical pixels, the output's scale times as many.
-scale=${KWIN_SCALE:-1}
+scale=${KWIN_SCALE:-1} outputs=${KWIN_OUTPUTS:-1}
 read -r shot_w shot_h <<<"$(file "$work/workspace.png" | sed -E 's/.* ([0-9]+) x ([0-9]+),.*/\1 \2/')"
 read -r screen_w screen_h <<<"$(awk "BEGIN { printf \"%d %d\", $shot_w / $scale + 0.5, $shot_h / $scale + 0.5 }")"
 # The pointer brought to (X, Y) in steps from three pixels left (or right) of it, then the
@@ -140,7 +141,9 @@ wait_live() {
   [ -n "$main_rect" ] || fail "the program's window did not show: $(cat "$run/stderr")"
   sleep 0.6 # the overlay configured and shown
   program_windows >>"$work/live-windows"
-  ! grep -qx "0 0 $screen_w $screen_h" "$work/live-windows" ||
+  # No window as large as an output: the frozen way shows one on each.
+  ! awk -v w=$((screen_w / outputs)) -v h="$screen_h" '$3 >= w && $4 >= h { found = 1 }
+      END { exit !found }' "$work/live-windows" ||
     fail "a full-screen window showed: the session is not live ($(cat "$run/stderr"))"
 }
 # The pointer brought to (X, Y) in steps of a tick or more, then the given actions.
@@ -224,8 +227,10 @@ live)
   # column and row are kept too.
   [ "$register" = --desktop-file ] || fail "the live session needs the desktop file"
   live_points=("${points[@]}")
-  # At a fractional scale, points whose pixels start between two physical pixels too.
+  # At a fractional scale, points whose pixels start between two physical pixels too; with
+  # outputs side by side, the last column of the first and the first of the second.
   [ "$scale" = 1 ] || live_points+=("101 103" "257 131")
+  [ "$outputs" = 1 ] || live_points+=("$((screen_w / outputs - 1)) 500" "$((screen_w / outputs)) 300")
   for P in "${live_points[@]}"; do
     read -r px py <<<"$P"
     input pointer 20 $((screen_h / 2)) sleep 100
@@ -246,7 +251,7 @@ live)
   [ "$(setting Main)" = ABCDEF ] || fail "Escape after ²: the settings hold $(setting Main), not ABCDEF"
   palette=$(setting Palette)
   [ "${palette:0:14}" = "$wa,$wb," ] || fail "² twice: the palette is '$palette', not '$wa,$wb,...'"
-  note "live on KWin at scale $scale: the last pixel, ² and Escape, no frozen window"
+  note "live on KWin, $outputs output(s) at scale $scale: the last pixel, ² and Escape, no frozen window"
   ;;
 files)
   read -r px py <<<"${points[0]}"

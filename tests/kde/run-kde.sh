@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Runs one whole-program scenario on its own headless KWin whose wallpaper is the coordinate
 # picture of the output's size.
-# Usage: run-kde.sh TINTARO WL-DRIVE KWIN-DRIVE KWIN-SHOT DESKTOP-FILE WIDTHxHEIGHT SCALE CASE
-#        [--desktop-file]
-# WIDTHxHEIGHT is the output's size in logical units; its picture is SCALE times as large.
+# Usage: run-kde.sh TINTARO WL-DRIVE KWIN-DRIVE KWIN-SHOT DESKTOP-FILE WIDTHxHEIGHT SCALE OUTPUTS
+#        CASE [--desktop-file]
+# WIDTHxHEIGHT is each output's size in logical units; its picture is SCALE times as large.
 set -euo pipefail
-exe=$1 drive=$2 kdrive=$3 kshot=$4 desktop_file=$5 mode=$6 scale=$7
-shift 7
+exe=$1 drive=$2 kdrive=$3 kshot=$4 desktop_file=$5 mode=$6 scale=$7 outputs=$8
+shift 8
 here=$(cd "$(dirname "$0")" && pwd)
 dir=$(mktemp -d "${TMPDIR:-/tmp}/tintaro-wallpaper.XXXXXX")
 trap 'rm -rf "$dir"' EXIT
@@ -24,7 +24,7 @@ install -m 644 "$here/pick-kde.sh" "$dir/kde/"
 install -m 644 "$here/../wayland/program-lib.sh" "$dir/wayland/"
 install -m 644 "$here/../gnome/desktop-lib.sh" "$here/../gnome/png-pixel.py" "$dir/gnome/"
 status=0
-"$here/../../scripts/with-kwin" --wallpaper "$dir/coords.png" --mode "$mode" --scale "$scale" \
+"$here/../../scripts/with-kwin" --wallpaper "$dir/coords.png" --mode "$mode" --scale "$scale" --outputs "$outputs" \
   bash "$dir/kde/pick-kde.sh" "$dir/tintaro" "$dir/kwin-drive" "$dir/kwin-shot" "$dir/tintaro.desktop" "$@" ||
   status=$?
 exit "$status"

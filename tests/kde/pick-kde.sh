@@ -8,10 +8,11 @@
 #   cursor   the pointer parked before the session starts, then moved away and back: the
 #            screenshot must not hold the cursor where it was
 #   files    no screenshot file left in ~/Pictures after sessions ended each way
-#   live     (with --desktop-file) the live session: no frozen window, the last pixel, ² and
-#            Escape
-# With --desktop-file, Tintaro's own desktop file is installed for the program first (KWin then
-# answers its own screenshot interface); without it the program takes the portal's way.
+# With --desktop-file, Tintaro's own desktop file is installed for the program first: KWin then
+# answers its own screenshot interface and the session is live (the overlay, each tick's zone
+# read by KWin), never frozen; without it the program takes the portal's way, frozen. Under
+# scripts/with-kwin --scale or --outputs, pixels adds points between physical pixels and on each
+# side of the outputs' border.
 # Usage: pick-kde.sh TINTARO KWIN-DRIVE KWIN-SHOT DESKTOP-FILE CASE [--desktop-file]
 set -euo pipefail
 exe=$1 kdrive=$2 kshot=$3 desktop_file=$4 case=$5 register=${6:-}
@@ -146,12 +147,6 @@ wait_live() {
       END { exit !found }' "$work/live-windows" ||
     fail "a full-screen window showed: the session is not live ($(cat "$run/stderr"))"
 }
-# The pointer brought to (X, Y) in steps of a tick or more, then the given actions.
-approach_live() { # X Y ACTIONS...
-  local x=$1 y=$2
-  shift 2
-  input pointer "$(awk "BEGIN { print $x - 2 }")" "$y" sleep 150 pointer "$x" "$y" sleep 350 "$@"
-}
 # Where KWin trusts the program the session is live, else frozen through the portal.
 wait_session() {
   if [ "$register" = --desktop-file ]; then wait_live; else wait_frozen; fi
@@ -178,7 +173,14 @@ points=("137 211" "$((screen_w - 1)) $((screen_h - 1))" "1350 150")
 before=$(screenshot_files)
 case "$case" in
 pixels)
-  for P in "${points[@]}"; do
+  # At a fractional scale, points whose pixels start between two physical pixels too; with
+  # outputs side by side, the last column of the first and the first of the second. KWin tells
+  # its clients the pointer in whole logical units (it rounds its own position), so the points
+  # are whole.
+  pick_points=("${points[@]}")
+  [ "$scale" = 1 ] || pick_points+=("101 103" "257 131")
+  [ "$outputs" = 1 ] || pick_points+=("$((screen_w / outputs - 1)) 500" "$((screen_w / outputs)) 300")
+  for P in "${pick_points[@]}"; do
     read -r px py <<<"$P"
     input pointer 20 $((screen_h / 2)) sleep 100
     start_pick --format hex
@@ -199,7 +201,7 @@ pixels)
   [ "$(setting Main)" = ABCDEF ] || fail "Escape after ²: the settings hold $(setting Main), not ABCDEF"
   palette=$(setting Palette)
   [ "${palette:0:14}" = "$wa,$wb," ] || fail "² twice: the palette is '$palette', not '$wa,$wb,...'"
-  note "² stores the colour under the pointer, Escape gives back ABCDEF"
+  note "$outputs output(s) at scale $scale: ² stores the colour under the pointer, Escape gives back ABCDEF"
   ;;
 parked)
   for P in "${points[0]}" "${points[2]}"; do
@@ -219,39 +221,6 @@ cursor)
   wait_session
   input pointer $((px + 60)) $((py + 40)) sleep 200 pointer $px $py sleep 350 key 28 sleep 300
   keep "Return where the cursor was at the start" $px $py
-  ;;
-live)
-  # KWin trusts the program: the session is live, the screen read by KWin's own screenshot at
-  # each tick under a transparent overlay, never frozen. KWin tells its clients the pointer in
-  # whole logical units (it rounds its own position), so the points are whole here; the last
-  # column and row are kept too.
-  [ "$register" = --desktop-file ] || fail "the live session needs the desktop file"
-  live_points=("${points[@]}")
-  # At a fractional scale, points whose pixels start between two physical pixels too; with
-  # outputs side by side, the last column of the first and the first of the second.
-  [ "$scale" = 1 ] || live_points+=("101 103" "257 131")
-  [ "$outputs" = 1 ] || live_points+=("$((screen_w / outputs - 1)) 500" "$((screen_w / outputs)) 300")
-  for P in "${live_points[@]}"; do
-    read -r px py <<<"$P"
-    input pointer 20 $((screen_h / 2)) sleep 100
-    start_pick --format hex
-    wait_live
-    outside_main $px $py
-    approach_live $px $py key 28 sleep 300
-    keep "Return, live" $px $py
-  done
-  read -r ax ay <<<"${points[0]}"
-  read -r bx by <<<"${points[2]}"
-  wa=$(truth $ax $ay) wb=$(truth $bx $by)
-  start_pick
-  wait_live
-  approach_live $ax $ay key 41 sleep 300
-  approach_live $bx $by key 41 sleep 300 key 1 sleep 300
-  ended 1
-  [ "$(setting Main)" = ABCDEF ] || fail "Escape after ²: the settings hold $(setting Main), not ABCDEF"
-  palette=$(setting Palette)
-  [ "${palette:0:14}" = "$wa,$wb," ] || fail "² twice: the palette is '$palette', not '$wa,$wb,...'"
-  note "live on KWin, $outputs output(s) at scale $scale: the last pixel, ² and Escape, no frozen window"
   ;;
 files)
   read -r px py <<<"${points[0]}"

@@ -28,13 +28,18 @@ shell_eval() { # JS: its result, unquoted
     --method org.gnome.Shell.Eval "$1" | sed -E "s/^\(true, '\"?([^\"]*)\"?'\)$/\1/"
 }
 # At scales 1 and 2 mutter lays the monitor out in physical pixels (the stage's units) and the
-# shell's screenshot areas are given in units of its whole scale; at 1.25 and 1.5 (mutter's
+# shell's screenshot areas are given in units of its whole scale; at the fractional ones (mutter's
 # scale-monitor-framebuffer) the stage is in logical units. A cell of `unit` x `unit` area units
-# is exactly `cell` x `cell` physical pixels: 4 units are 5 pixels at 1.25, 2 are 3 at 1.5.
+# is exactly `cell` x `cell` physical pixels: 4 units are 5 pixels at 1.25, 2 are 3 at 1.5, 133
+# are 200 at the 150 % mutter offers on 1600 x 1000 (1064 x 665 units). `whole` is a pixel whose
+# logical place is whole, `first` the first point (off the main window, which mutter places
+# elsewhere on that last desktop).
+first="137 211"
 case "$scale" in
 1 | 2) cell=$scale unit=1 ;;
-1.25) cell=5 unit=4 ;;
-1.5) cell=3 unit=2 ;;
+1.25) cell=5 unit=4 whole="305 885" ;;
+1.5) cell=3 unit=2 whole="183 1131" ;;
+1.5037593841552734) cell=200 unit=133 whole="400 800" first="1137 711" ;;
 *) fail "no scale $scale here" ;;
 esac
 # The physical pixel at a pointer place (X Y, fractions allowed, not negative): X Y whole.
@@ -112,10 +117,9 @@ truth() { # X Y
 # Points away from the top bar and from the main window (in the middle), the last column too;
 # at the fractional scales, pointer places inside a pixel and a pixel whose logical place is
 # whole as well.
-points=("137 211" "$((phys_w - 1)) $((phys_h - 1))" "$((phys_w - 250)) 150")
+points=("$first" "$((phys_w - 1)) $((phys_h - 1))" "$((phys_w - 250)) 150")
 if ((unit > 1)); then
-  points+=("$((phys_w - 375)).5 $((phys_h - 233)).75" "$((cell * 61)) $((phys_h - cell * 23))"
-           "$((phys_w - cell * 40 - 1)).25 $((cell * 60 - 1)).9")
+  points+=("$((phys_w - 375)).5 $((phys_h - 233)).75" "$whole" "$((phys_w - 201)).25 299.9")
 fi
 before=$(screenshot_files)
 

@@ -3,9 +3,10 @@
 # (scripts/with-gnome-shell --wallpaper COORDS): `tintaro --pick` takes the portal's screenshot
 # and shows it frozen; Return prints and keeps the pixel under the pointer, which the shell's
 # own screenshot (and the coordinate wallpaper) say; ² stores it in the palette and the session
-# goes on; Escape gives back the colour it started from; at scale 2 as at scale 1, the points
-# being the monitor's physical pixels (odd ones too). Run with --files, it checks instead that
-# no screenshot file is left in the home folder after the sessions.
+# goes on; Escape gives back the colour it started from; at scales 1.25, 1.5 and 2 as at scale 1,
+# the points being the monitor's physical pixels (odd ones, ones whose logical place has a
+# fraction, and pointer places inside a pixel too). Run with --files, it checks instead that no
+# screenshot file is left in the home folder after the sessions.
 # Usage: pick-gnome.sh TINTARO WL-DRIVE SCALE [--files]
 set -euo pipefail
 exe=$1 drive=$2 scale=$3 mode=${4:-pixels}
@@ -26,15 +27,32 @@ shell_eval() { # JS: its result, unquoted
   gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
     --method org.gnome.Shell.Eval "$1" | sed -E "s/^\(true, '\"?([^\"]*)\"?'\)$/\1/"
 }
-# The colour of pixel (X, Y) of the shell's stage (physical pixels: mutter lays monitors out in
-# physical pixels unless told otherwise) as the shell shows it: its own screenshot of the
-# logical pixel that holds it, which comes as SCALE x SCALE physical pixels.
+# At scales 1 and 2 mutter lays the monitor out in physical pixels (the stage's units) and the
+# shell's screenshot areas are given in units of its whole scale; at the fractional ones (mutter's
+# scale-monitor-framebuffer) the stage is in logical units. A cell of `unit` x `unit` area units
+# is exactly `cell` x `cell` physical pixels: 4 units are 5 pixels at 1.25, 2 are 3 at 1.5, 133
+# are 200 at the 150 % mutter offers on 1600 x 1000 (1064 x 665 units). `whole` is a pixel whose
+# logical place is whole, `first` the first point (off the main window, which mutter places
+# elsewhere on that last desktop).
+first="137 211"
+case "$scale" in
+1 | 2) cell=$scale unit=1 ;;
+1.25) cell=5 unit=4 whole="305 885" ;;
+1.5) cell=3 unit=2 whole="183 1131" ;;
+1.5037593841552734) cell=200 unit=133 whole="400 800" first="1137 711" ;;
+*) fail "no scale $scale here" ;;
+esac
+# The physical pixel at a pointer place (X Y, fractions allowed, not negative): X Y whole.
+pixel_of() { awk -v x="$1" -v y="$2" 'BEGIN { printf "%d %d\n", int(x), int(y) }'; }
+calc() { awk "BEGIN { print $1 }"; }
+# The colour of physical pixel (X, Y) as the shell shows it: its own screenshot of the cell that
+# holds it.
 shell_pixel() { # X Y
   local shot="$work/truth-$1-$2.png"
   gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell/Screenshot \
-    --method org.gnome.Shell.Screenshot.ScreenshotArea $(($1 / scale)) $(($2 / scale)) 1 1 false \
-    "$shot" >/dev/null
-  png_pixel "$shot" $(($1 % scale)) $(($2 % scale))
+    --method org.gnome.Shell.Screenshot.ScreenshotArea $(($1 / cell * unit)) $(($2 / cell * unit)) \
+    $unit $unit false "$shot" >/dev/null
+  png_pixel "$shot" $(($1 % cell)) $(($2 % cell))
 }
 # The windows of the program: "x y width height" each, a line per window.
 program_windows() {
@@ -43,15 +61,21 @@ program_windows() {
     return [r.x, r.y, r.width, r.height].join(" "); }).join(";")' | tr ';' '\n'
 }
 read -r screen_w screen_h <<<"$(shell_eval 'global.display.get_monitor_geometry(0).width + " " + global.display.get_monitor_geometry(0).height')"
+# The monitor in physical pixels, and the stage's units per physical pixel.
+if ((unit > 1)); then
+  phys_w=$((screen_w * cell / unit)) phys_h=$((screen_h * cell / unit)) stage_per_pixel=$(calc "$unit / $cell")
+else
+  phys_w=$screen_w phys_h=$screen_h stage_per_pixel=1
+fi
 
 # The pointer brought to (X, Y) in steps from three pixels left (or right) of it, then the
 # given actions: the last steps reach the frozen window even where it shows a little late.
 approach() { # X Y ACTIONS...
   local x=$1 y=$2 d=-1
   shift 2
-  ((x >= 3)) || d=1
-  input pointer $((x + 3 * d)) $y sleep 250 pointer $((x + 2 * d)) $y sleep 250 \
-    pointer $((x + d)) $y sleep 250 pointer $x $y sleep 350 "$@"
+  awk "BEGIN { exit !($x >= 3) }" || d=1
+  input pointer "$(calc "$x + 3 * $d")" $y sleep 250 pointer "$(calc "$x + 2 * $d")" $y sleep 250 \
+    pointer "$(calc "$x + $d")" $y sleep 250 pointer $x $y sleep 350 "$@"
 }
 start_pick() { # OPTIONS...
   program_args=(--pick "$@")
@@ -76,7 +100,8 @@ outside_main() { # X Y: fails when the point lies on the main window (the test's
   local x y w h
   [ -n "$main_rect" ] || return 0
   read -r x y w h <<<"$main_rect"
-  if (($1 >= x && $1 < x + w && $2 >= y && $2 < y + h)); then
+  if awk -v px="$1" -v py="$2" -v k="$stage_per_pixel" -v x=$x -v y=$y -v w=$w -v h=$h \
+       'BEGIN { px *= k; py *= k; exit !(px >= x && px < x + w && py >= y && py < y + h) }'; then
     fail "the point ($1, $2) lies on the program's window ($main_rect)"
   fi
 }
@@ -89,15 +114,21 @@ truth() { # X Y
   echo "$shown"
 }
 
-# Points away from the top bar and from the main window (in the middle), the last column too.
-points=("137 211" "$((screen_w - 1)) $((screen_h - 1))" "$((screen_w - 250)) 150")
+# Points away from the top bar and from the main window (in the middle), the last column too;
+# at the fractional scales, pointer places inside a pixel and a pixel whose logical place is
+# whole as well.
+points=("$first" "$((phys_w - 1)) $((phys_h - 1))" "$((phys_w - 250)) 150")
+if ((unit > 1)); then
+  points+=("$((phys_w - 375)).5 $((phys_h - 233)).75" "$whole" "$((phys_w - 201)).25 299.9")
+fi
 before=$(screenshot_files)
 
 if [ "$mode" = pixels ]; then
   for P in "${points[@]}"; do
     read -r px py <<<"$P"
-    want=$(truth $px $py)
-    input pointer 20 $((screen_h / 2))
+    read -r qx qy <<<"$(pixel_of "$px" "$py")"
+    want=$(truth $qx $qy)
+    input pointer 20 $((phys_h / 2))
     start_pick --format hex
     wait_frozen
     outside_main $px $py
@@ -106,7 +137,7 @@ if [ "$mode" = pixels ]; then
     [ "$(cat "$run/stdout")" = "$(hex_text "$want")" ] ||
       fail "Return at ($P) printed '$(cat "$run/stdout")', not '$(hex_text "$want")'"
     [ "$(setting Main)" = "$want" ] || fail "Return at ($P): the settings hold $(setting Main), not $want"
-    note "Return at ($P): $want kept"
+    note "Return at ($P), pixel ($qx $qy): $want kept"
   done
 
   # ² stores the colour and the session goes on; Escape then gives back the start colour.

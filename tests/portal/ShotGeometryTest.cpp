@@ -70,4 +70,35 @@ TEST(ShotGeometry, EachScreenHasItsPartAndThePointerItsPixel) {
     EXPECT_EQ(PixelUnder({10.5, 3.2}, leftPart, 1.5), QPoint(15, 4));
 }
 
+// A Wayland compositor gives the pointer's place rounded to 1/256 of a unit: at a fractional
+// scale a pointer on a pixel's edge arrives a little before it, and must keep that pixel, not
+// the one before (as GNOME Shell at 1.25 and 1.5 sends it). A place further from the edge than
+// half a step keeps its own pixel; at whole scales nothing changes.
+TEST(ShotGeometry, APointerRoundedByTheCompositorKeepsThePixelItWasOn) {
+    constexpr double step = 1.0 / 256;
+    struct Case {
+        double scale;
+        QPointF local;
+        QPoint pixel;
+    };
+    const Case cases[] = {
+        {1.25, {1279.19921875, 799.19921875}, {1599, 999}}, // 1279.2, 799.2: the last pixel
+        {1.25, {109.6015625, 168.80078125}, {137, 211}},    // rounded up: no change
+        {1.25, {980.3984375, 614.19921875}, {1225, 767}},   // 1225.5, 767.75 inside pixels
+        {1.5, {91.33203125, 140.66796875}, {137, 211}},     // 137 / 1.5 rounded down
+        {1.5, {91.328125, 140.6640625}, {136, 210}},        // a step before: the pixel before
+        {1.5, {1119.5, 119.93359375}, {1679, 179}},
+        {2.0, {68.49609375, 105.5}, {136, 211}},
+        {1.0, {136.99609375, 211.0}, {136, 211}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scale << ": " << c.local.x() << "," << c.local.y());
+        const QRect part(0, 0, int(1280 * c.scale), int(800 * c.scale));
+        EXPECT_EQ(PixelUnder(c.local, part, c.scale, step), c.pixel);
+    }
+    // Without the step the place is taken as exact (the window system gives whole units).
+    EXPECT_EQ(PixelUnder({1279.19921875, 799.19921875}, QRect(0, 0, 1600, 1000), 1.25),
+              QPoint(1598, 998));
+}
+
 } // namespace

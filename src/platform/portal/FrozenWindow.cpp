@@ -29,6 +29,13 @@ constexpr QRgb BoxBorder = 0xFF505050;
 constexpr int LegendHeight = 58; // three lines
 constexpr int PointerGap = 24;   // between the pointer and the magnifier
 
+bool OnWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// Wayland gives the pointer's place in wl_fixed: 1/256 of a unit, rounded.
+constexpr double WaylandPointerStep = 1.0 / 256;
+
 int RoundHalfEven(qreal v) {
     if (!std::isfinite(v))
         return 0;
@@ -39,6 +46,7 @@ int RoundHalfEven(qreal v) {
 
 FrozenWindow::FrozenWindow(QScreen* screen, FrozenDesktop& desktop, const QRect& part, double scale)
     : m_desktop(desktop), m_part(part), m_scale(scale),
+      m_pointerStep(OnWayland() ? WaylandPointerStep : 0),
       m_magnifier(MagnifierSize.w, MagnifierSize.h, QImage::Format_RGB32) {
     setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setScreen(screen);
@@ -64,7 +72,7 @@ void FrozenWindow::hideMagnifier() {
 void FrozenWindow::showEvent(QShowEvent*) {
     // The pointer may already be here before it moves: the magnifier shows at once, where the
     // window system can tell (a Wayland client learns it only from the pointer's enter).
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    if (!OnWayland()) {
         const QPoint global = QCursor::pos(screen());
         if (geometry().contains(global))
             pointerAt(QPointF(global - geometry().topLeft()));
@@ -115,7 +123,7 @@ double FrozenWindow::pointerScale() const {
 
 void FrozenWindow::pointerAt(QPointF local) {
     const double scale = pointerScale();
-    m_desktop.setPointer(QPointF(PixelUnder(local, m_part, scale)), scale);
+    m_desktop.setPointer(QPointF(PixelUnder(local, m_part, scale, m_pointerStep)), scale);
     m_pointer = local;
     emit pointerHere(this);
     renderMagnifier();

@@ -54,6 +54,7 @@ private:
     FrozenDesktop& m_desktop;
     QRect m_part;
     double m_scale;
+    double m_pointerStep;      // how finely the window system gives the pointer's place
     ZoneSize m_zone = SmallZone;
     bool m_fixed = false;      // Space froze the zone where it was
     IPoint m_zonePos;          // the zone's corner, as the session keeps it

@@ -36,11 +36,12 @@ QRect ScreenPart(const QRect& screen, QPoint desktopCorner, double scale, QSize 
     return QRect(left, top, right - left, bottom - top);
 }
 
-QPoint PixelUnder(QPointF local, const QRect& part, double scale) {
+QPoint PixelUnder(QPointF local, const QRect& part, double scale, double step) {
     OutputPlace screen;
     screen.scale = scale;
     screen.pixels = {part.width(), part.height()};
-    const IPoint p = PixelUnderPointer(local.x(), local.y(), screen);
+    const double half = step > 0 && step < 1 ? step / 2 : 0;
+    const IPoint p = PixelUnderPointer(local.x() + half, local.y() + half, screen);
     return part.topLeft() + QPoint(p.x, p.y);
 }
 

@@ -22,8 +22,11 @@ QRect ScreenPart(const QRect& screen, QPoint desktopCorner, double scale, QSize 
 
 // The picture's pixel under a pointer at local, logical units from the screen's corner: the
 // one that holds the point, floor(local x scale), kept inside the screen's part (the core's
-// PixelUnderPointer); the part's corner for a point that is not a number.
-QPoint PixelUnder(QPointF local, const QRect& part, double scale);
+// PixelUnderPointer); the part's corner for a point that is not a number. step is how finely the
+// window system gives the pointer's place (a Wayland compositor rounds it to 1/256 of a unit):
+// a place less than half a step before a pixel's edge is taken as on the edge, where the pointer
+// was before the rounding (at scale 1.25 the last pixel's edge, 1279.2, arrives as 1279.1992).
+QPoint PixelUnder(QPointF local, const QRect& part, double scale, double step = 0);
 
 // The largest file a screenshot of a desktop with these logical bounds may be, in bytes: four
 // bytes a pixel at the largest scale, and room for the file's own data.

@@ -13,7 +13,12 @@ chmod 755 "$dir"
 # The program and its helper copied where the shell's user can read them.
 install -m 755 "$exe" "$dir/tintaro"
 install -m 755 "$drive" "$dir/wl-drive"
+# The scenario's scripts too, in the tree's layout: the source tree may lie in a folder closed
+# to the shell's user.
+mkdir -p "$dir/gnome" "$dir/wayland"
+install -m 644 "$here/$scenario" "$here/desktop-lib.sh" "$here/png-pixel.py" "$dir/gnome/"
+install -m 644 "$here/../wayland/program-lib.sh" "$dir/wayland/"
 status=0
 "$here/../../scripts/with-gnome-shell" --wallpaper "$dir/coords.png" --mode "$mode" --scale "$scale" \
-  bash "$here/$scenario" "$dir/tintaro" "$dir/wl-drive" "$scale" "$@" || status=$?
+  bash "$dir/gnome/$scenario" "$dir/tintaro" "$dir/wl-drive" "$scale" "$@" || status=$?
 exit "$status"

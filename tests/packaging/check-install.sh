@@ -61,14 +61,21 @@ comment_fr=$(entry 'Comment\[fr\]')
 [ "$(entry Actions)" = "pick;" ] || fail "the desktop entry offers no pick action"
 action() { sed -n '/^\[Desktop Action pick\]/,/^\[/p' "$desktop" | grep -m1 "^$1=" | cut -d= -f2- || true; }
 [ "$(action Exec)" = "$prefix/bin/tintaro --pick --copy" ] || fail "the pick action runs '$(action Exec)'"
-grep -qx "$prefix/share/applications/$app_id.desktop" "$build/install_manifest.txt" ||
-    fail "the install manifest does not list the menu entry"
 
 # A prefix with characters the desktop file reserves: Exec quotes and escapes the path, and a
-# desktop reads it back (GLib's parser, the one GNOME and most launchers use).
+# desktop reads it back (GLib's parser, the one GNOME and most launchers use). Installed by the
+# build's install script itself, so that the list of installed files (the install manifest,
+# which the build folder's copy cannot show: a package being made beside this test rewrites it)
+# is read as the install leaves it.
 odd="$work/my \"odd\" \$prefix"
-cmake --install "$build" --prefix "$odd" >"$work/install-odd.log" ||
-    { cat "$work/install-odd.log"; fail "cmake --install into '$odd' failed"; }
+cat >"$work/install-odd.cmake" <<CMAKE
+include("$build/cmake_install.cmake")
+file(WRITE "$work/manifest" "\${CMAKE_INSTALL_MANIFEST_FILES}")
+CMAKE
+cmake -DCMAKE_INSTALL_PREFIX="$odd" -P "$work/install-odd.cmake" >"$work/install-odd.log" ||
+    { cat "$work/install-odd.log"; fail "installing into '$odd' failed"; }
+tr ';' '\n' <"$work/manifest" | grep -qxF "$odd/share/applications/$app_id.desktop" ||
+    fail "the install manifest does not list the menu entry"
 desktop-file-validate "$odd/share/applications/$app_id.desktop" ||
     fail "desktop-file-validate rejects the entry installed under '$odd'"
 argv=$(/usr/bin/python3 - "$odd/share/applications/$app_id.desktop" <<'PY'

@@ -21,14 +21,15 @@ run: build
 # aside, with a short smoke of every fuzz target; then the program as shipped (g++, optimised)
 # runs the tests labelled `shipped`: the arithmetic's exactness, the real program's checks and
 # the package, ending on ctest's summary. `make test-dev` runs every test with g++ as well.
-# Under the sanitizers, with two private compositors at once on this 2-core machine, the first key
-# of a live session is sometimes sent before the compositor gives the overlay the keyboard; a test
-# that fails is run once more, so only one that fails twice fails the run.
+# Under the sanitizers, with two private compositors at once on this 2-core machine, sway
+# sometimes never delivers the first key of a live session's scenario to the program (traced: the
+# program's connection receives no event for it, and neither does its window); a test that fails
+# is run up to twice more, so only one that fails three times fails the run.
 test:
 	@scripts/install-deps build test fuzz
 	@cmake --preset san -DTINTARO_FUZZ_SMOKE_SECONDS=$(SMOKE_SECONDS) >/dev/null
 	@cmake --build --preset san
-	@ctest --preset san --progress --repeat until-pass:2
+	@ctest --preset san --progress --repeat until-pass:3
 	@cmake --preset dev >/dev/null
 	@cmake --build --preset shipped
 	@ctest --preset shipped

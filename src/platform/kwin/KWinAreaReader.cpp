@@ -1,11 +1,10 @@
 #include "platform/kwin/KWinAreaReader.h"
 
+#include "platform/kwin/KWinScreenshot.h"
 #include "platform/kwin/RawImage.h"
 
-#include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingReply>
-#include <QDBusUnixFileDescriptor>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -49,13 +48,9 @@ QImage KWinAreaReader::read(const QRect& area, int limitMs) {
     Descriptor ours{fds[0]};
     // KWin writes with blocking writes of its own: only our end is non-blocking.
     fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) & ~O_NONBLOCK);
-    QDBusMessage message = QDBusMessage::createMethodCall(
-        QStringLiteral("org.kde.KWin"), QStringLiteral("/org/kde/KWin/ScreenShot2"),
-        QStringLiteral("org.kde.KWin.ScreenShot2"), QStringLiteral("CaptureArea"));
-    const QVariantMap options = {{QStringLiteral("include-cursor"), false},
-                                 {QStringLiteral("native-resolution"), true}};
-    message.setArguments({area.x(), area.y(), uint(area.width()), uint(area.height()), options,
-                          QVariant::fromValue(QDBusUnixFileDescriptor(fds[1]))});
+    const QDBusMessage message = ScreenshotCall(
+        QStringLiteral("CaptureArea"),
+        {area.x(), area.y(), uint(area.width()), uint(area.height())}, fds[1]);
     close(fds[1]);
 
     QElapsedTimer clock;

@@ -15,18 +15,16 @@
 
 namespace tintaro::kwin {
 
-namespace {
-
-const QString Service = QStringLiteral("org.kde.KWin");
-const QString Path = QStringLiteral("/org/kde/KWin/ScreenShot2");
-const QString Interface = QStringLiteral("org.kde.KWin.ScreenShot2");
-
-QVariantMap Options() {
-    return {{QStringLiteral("include-cursor"), false},
-            {QStringLiteral("native-resolution"), true}};
+QDBusMessage ScreenshotCall(const QString& method, QVariantList arguments, int writeFd) {
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        QStringLiteral("org.kde.KWin"), QStringLiteral("/org/kde/KWin/ScreenShot2"),
+        QStringLiteral("org.kde.KWin.ScreenShot2"), method);
+    arguments.append(QVariantMap{{QStringLiteral("include-cursor"), false},
+                                 {QStringLiteral("native-resolution"), true}});
+    arguments.append(QVariant::fromValue(QDBusUnixFileDescriptor(writeFd)));
+    message.setArguments(arguments);
+    return message;
 }
-
-} // namespace
 
 KWinScreenshot::KWinScreenshot(const QDBusConnection& bus, QObject* parent)
     : QObject(parent), m_bus(bus) {
@@ -38,14 +36,14 @@ KWinScreenshot::KWinScreenshot(const QDBusConnection& bus, QObject* parent)
 KWinScreenshot::~KWinScreenshot() { closePipe(); }
 
 bool KWinScreenshot::captureWorkspace(int limitMs) {
-    return call(QStringLiteral("CaptureWorkspace"), {Options()}, limitMs);
+    return call(QStringLiteral("CaptureWorkspace"), {}, limitMs);
 }
 
 bool KWinScreenshot::captureArea(const QRect& area, int limitMs) {
     if (area.isEmpty())
         return false;
     return call(QStringLiteral("CaptureArea"),
-                {area.x(), area.y(), uint(area.width()), uint(area.height()), Options()}, limitMs);
+                {area.x(), area.y(), uint(area.width()), uint(area.height())}, limitMs);
 }
 
 bool KWinScreenshot::call(const QString& method, const QVariantList& arguments, int limitMs) {
@@ -57,10 +55,7 @@ bool KWinScreenshot::call(const QString& method, const QVariantList& arguments, 
         return false;
     // KWin writes with blocking writes of its own: only our end is non-blocking.
     fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) & ~O_NONBLOCK);
-    QDBusMessage message = QDBusMessage::createMethodCall(Service, Path, Interface, method);
-    QVariantList args = arguments;
-    args.append(QVariant::fromValue(QDBusUnixFileDescriptor(fds[1])));
-    message.setArguments(args);
+    const QDBusMessage message = ScreenshotCall(method, arguments, fds[1]);
     // The message holds a duplicate of the write end: ours closes now, so the pipe ends when
     // KWin closes its own.
     close(fds[1]);

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QImage>
 #include <QObject>
 #include <QRect>
@@ -17,6 +18,11 @@
 class QSocketNotifier;
 
 namespace tintaro::kwin {
+
+// A call of KWin's screenshot interface: `method` with its arguments, then the options every
+// capture of ours takes (no cursor, physical pixels), then a copy of writeFd, the pipe KWin
+// writes the picture to.
+QDBusMessage ScreenshotCall(const QString& method, QVariantList arguments, int writeFd);
 
 class KWinScreenshot final : public QObject {
     Q_OBJECT

@@ -2,12 +2,14 @@
 
 #include "core/CaptureLayout.h"
 #include "core/PickRules.h"
+#include "core/TestEvents.h"
 #include "picker/PickHost.h"
 #include "picker/PickSession.h"
 #include "platform/PlatformFactory.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace tintaro {
 
@@ -68,7 +70,7 @@ void PickController::toggle() {
     if (m_state.running) {
         m_host.applyMainColor(m_state.saveMainColor);
         stop();
-        emit ended(Outcome::Cancelled);
+        finish(Outcome::Cancelled);
         return;
     }
     PrepareStart(m_state);
@@ -84,6 +86,7 @@ void PickController::toggle() {
         } else {
             m_host.showKeysRefused(m_keys->errorString());
         }
+        TestEvent("pick-refused");
         return;
     }
     BeginSession(m_state, m_host.currentMainColor());
@@ -100,6 +103,7 @@ void PickController::toggle() {
     m_picture = QImage(MagnifierSize.w, MagnifierSize.h, QImage::Format_RGB32);
     m_picture.fill(MagnifierBlack);
     m_timer.start();
+    TestEvent("pick-start");
 }
 
 ScreenSource* PickController::source() {
@@ -132,11 +136,33 @@ void PickController::endedOutside(const QString& message, Outcome outcome) {
     m_host.applyMainColor(m_state.saveMainColor);
     stop();
     m_host.showMessage(message.toStdString());
-    emit ended(outcome);
+    finish(outcome);
 }
 
 void PickController::tick() {
+    const PickKey pending = m_state.key;
+    // A key acts on the colour under the pointer now, not on the one the last tick read: a
+    // quick hand that moves and presses Return within a tick keeps where it pressed. A key
+    // that waited while the pointer was over the colour area acts on what the area showed.
+    if (pending == PickKey::None || m_state.overArea)
+        m_keyWaited = pending != PickKey::None;
+    else if (m_state.running && pending != PickKey::Escape && !m_keyWaited)
+        capture();
     apply(PickTick(m_state, m_host.currentMainColor(), m_host.messageText()));
+    if (m_state.key == PickKey::None)
+        m_keyWaited = false;
+    if (pending != PickKey::None && (m_state.key == PickKey::None || !m_state.running) &&
+        TestEventsWanted())
+        TestEvent("pick-key " + std::to_string(std::uint32_t(pending)));
+}
+
+void PickController::finish(Outcome outcome) {
+    if (TestEventsWanted()) {
+        TestEvent(outcome == Outcome::Kept        ? "pick-end kept"
+                  : outcome == Outcome::Cancelled ? "pick-end cancelled"
+                                                  : "pick-end failed");
+    }
+    emit ended(outcome);
 }
 
 void PickController::apply(const PickTickResult& r) {
@@ -151,7 +177,7 @@ void PickController::apply(const PickTickResult& r) {
     if (r.capture)
         capture();
     if (r.stop)
-        emit ended(r.restore ? Outcome::Cancelled : Outcome::Kept);
+        finish(r.restore ? Outcome::Cancelled : Outcome::Kept);
 }
 
 void PickController::takeKey(PickKey key, bool shared) {

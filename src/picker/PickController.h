@@ -75,6 +75,8 @@ private:
     // the colour the session started from and puts message on the message line.
     void pickedByDesktop(TAlphaColor colour);
     void endedOutside(const QString& message, Outcome outcome);
+    // Tells that the session ended (ended()), once all it asked of the host is done.
+    void finish(Outcome outcome);
 
     PickHost& m_host;
     PickState& m_state;
@@ -87,6 +89,7 @@ private:
     QImage m_picture;
     // The last picture handed to the host, which keeps showing it after the session.
     QImage m_shown;
+    bool m_keyWaited = false; // the waiting key was pressed over the colour area
 };
 
 } // namespace tintaro

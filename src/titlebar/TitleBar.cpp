@@ -1,5 +1,6 @@
 #include "titlebar/TitleBar.h"
 
+#include "core/TestEvents.h"
 #include "widgets/AccessibleName.h"
 #include "widgets/ControlLook.h"
 #include "widgets/Fonts.h"
@@ -148,8 +149,10 @@ bool TitleBar::titleBarDrag(QMouseEvent* event) {
     m_dragArmed = false;
     // A Wayland client cannot place its window: the compositor moves it from here on.
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
-        m_window->windowHandle() && m_window->windowHandle()->startSystemMove())
+        m_window->windowHandle() && m_window->windowHandle()->startSystemMove()) {
+        TestEvent("window-move");
         return true;
+    }
     // Elsewhere the window places itself where the pointer says, from the press: a window
     // manager's move would start from the pointer's place now, a few pixels after the press,
     // and leave the window that far behind.

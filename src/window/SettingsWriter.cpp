@@ -1,5 +1,7 @@
 #include "window/SettingsWriter.h"
 
+#include "core/TestEvents.h"
+
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -62,6 +64,7 @@ bool SettingsWriter::Shared::writeLatest(bool always) {
     // A failure is tried again at the next change, and at close, which tells it.
     if (!SaveSettingsFile(path, s))
         return false;
+    TestEvent("settings-written");
     const std::lock_guard lock(mutex);
     written = std::move(s);
     return true;

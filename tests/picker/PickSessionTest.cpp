@@ -137,7 +137,9 @@ TEST_F(PickSession, MasksCoverTheEditorAndPaletteButNotTheirButtons) {
                        top(form->editor().rMainColor))); // the area is not masked
 }
 
-// Each key acted on at a tick after one capture at (50, 60).
+// Each key acted on at a tick after one capture at (50, 60), the pointer moved to (70, 80) just
+// before the key: the key's tick reads the zone where the pointer is first (Escape reads
+// nothing), so a key pressed within a tick of a move keeps the colour under the pointer.
 TEST_F(PickSession, KeyTable) {
     struct Case {
         Key key;
@@ -145,14 +147,14 @@ TEST_F(PickSession, KeyTable) {
         TAlphaColor main, save, slot1;
         bool fixed;
     };
-    const TAlphaColor A = At(50, 60);
+    const TAlphaColor B = At(70, 80);
     const Case cases[] = {
         {Key::Escape, false, Before, Before, EmptyColor, false},
-        {Key::Return, false, A, Before, EmptyColor, false},
-        {Key::Backspace, false, A, Before, A, false},
-        {Key::Tab, true, A, A, EmptyColor, false},
-        {Key::TwoSuperior, true, A, Before, A, false},
-        {Key::Space, true, A, Before, EmptyColor, true},
+        {Key::Return, false, B, Before, EmptyColor, false},
+        {Key::Backspace, false, B, Before, B, false},
+        {Key::Tab, true, B, B, EmptyColor, false},
+        {Key::TwoSuperior, true, B, Before, B, false},
+        {Key::Space, true, B, Before, EmptyColor, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.key));
@@ -161,9 +163,10 @@ TEST_F(PickSession, KeyTable) {
         Start();
         Tick();
         screen->clearGrabs();
+        Point(70, 80);
         Press(c.key);
         Tick();
-        EXPECT_TRUE(screen->grabs().isEmpty()); // a key's tick captures nothing
+        EXPECT_EQ(screen->grabs().size(), c.key == Key::Escape ? 0 : 1);
         EXPECT_EQ(Running(), c.running);
         EXPECT_EQ(Main(), c.main);
         EXPECT_EQ(form->state().pick.saveMainColor, c.save);
@@ -172,6 +175,7 @@ TEST_F(PickSession, KeyTable) {
         if (!c.running)
             ExpectEnded(false);
         // The key was handled once: the next tick captures again (or nothing when ended).
+        screen->clearGrabs();
         Tick();
         EXPECT_EQ(screen->grabs().size(), c.running ? 1 : 0);
     }

@@ -1,5 +1,6 @@
 #include "platform/portal/FrozenWindow.h"
 
+#include "core/TestEvents.h"
 #include "platform/QtPickKey.h"
 
 #include "platform/portal/FrozenDesktop.h"
@@ -83,8 +84,12 @@ void FrozenWindow::showEvent(QShowEvent*) {
 bool FrozenWindow::event(QEvent* event) {
     // The window appears under a still pointer: its enter says where it is, so Return without
     // a move keeps the pixel under it.
-    if (event->type() == QEvent::Enter)
+    if (event->type() == QEvent::Enter) {
         pointerAt(static_cast<QEnterEvent*>(event)->position());
+        TestEvent("frozen-pointer");
+    } else if (event->type() == QEvent::FocusIn) {
+        TestEvent("frozen-keyboard");
+    }
     return QRasterWindow::event(event);
 }
 

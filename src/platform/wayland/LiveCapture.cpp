@@ -1,5 +1,7 @@
 #include "platform/wayland/LiveCapture.h"
 
+#include "core/TestEvents.h"
+
 #include "platform/QtPickKey.h"
 #include "platform/wayland/AreaReader.h"
 #include "platform/wayland/LiveScreen.h"
@@ -169,6 +171,7 @@ void LiveCapture::closeOverlays(bool now) {
     m_state->heldKeys.clear();
     m_state->destroyOverlays();
     m_state->flush();
+    TestEvent("overlay-closed");
 }
 
 bool LiveCapture::eventFilter(QObject* watched, QEvent* event) {

@@ -1,5 +1,7 @@
 #include "platform/wayland/LiveState.h"
 
+#include "core/TestEvents.h"
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -25,6 +27,7 @@ void pointerEnter(void* data, wl_pointer* pointer, uint32_t serial, wl_surface* 
         return;
     s->pointerLogical = {wl_fixed_to_double(x), wl_fixed_to_double(y)};
     wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
+    TestEvent("overlay-pointer");
 }
 // Leaving keeps the last place: the pointer goes to another output (whose enter follows), or
 // its device is unplugged and the cursor stays where it was. The zone is read there meanwhile.
@@ -66,6 +69,8 @@ void keyboardKeymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint3
 void keyboardEnter(void* data, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*) {
     LiveState* s = stateOf(data);
     s->keyboardOnOverlay = surface && s->outputOfSurface(surface);
+    if (s->keyboardOnOverlay)
+        TestEvent("overlay-keyboard");
 }
 void keyboardLeave(void* data, wl_keyboard*, uint32_t, wl_surface*) {
     LiveState* s = stateOf(data);

@@ -239,6 +239,28 @@ void Session::keyUp(uint32_t code) {
 }
 
 void Session::keyDown(uint32_t code) {
+    addKeyboard();
+    zwp_virtual_keyboard_v1_key(m_keyboard, nowMs(), code, WL_KEYBOARD_KEY_STATE_PRESSED);
+    sync();
+}
+
+void Session::addPointer() {
+    needs(pointerManager, "zwlr_virtual_pointer_manager_v1");
+    if (!m_pointer) {
+        m_pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(pointerManager, seat);
+        sync();
+    }
+}
+
+void Session::dropPointer() {
+    if (m_pointer) {
+        zwlr_virtual_pointer_v1_destroy(m_pointer);
+        m_pointer = nullptr;
+        sync();
+    }
+}
+
+void Session::addKeyboard() {
     needs(keyboardManager, "zwp_virtual_keyboard_manager_v1");
     needs(seat, "wl_seat");
     if (!m_keyboard) {
@@ -263,8 +285,6 @@ void Session::keyDown(uint32_t code) {
         sync();
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
-    zwp_virtual_keyboard_v1_key(m_keyboard, nowMs(), code, WL_KEYBOARD_KEY_STATE_PRESSED);
-    sync();
 }
 
 std::string frenchKeymap() {

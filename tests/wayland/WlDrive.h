@@ -47,6 +47,13 @@ public:
     std::vector<uint32_t> capture(int x, int y, int width, int height, bool withCursor,
                                   int& capturedWidth, int& capturedHeight);
 
+    // Adds the virtual pointer, or keyboard, to the seat now (else at the first action needing
+    // it); each stays until the session ends.
+    void addPointer();
+    void addKeyboard();
+    // Unplugs the virtual pointer: the seat has none until the next pointer action.
+    void dropPointer();
+
     // Round trip to the compositor; throws on a protocol error.
     void sync();
 

@@ -10,16 +10,23 @@
 //   capture-cursor X Y W H  the same with the cursor drawn in
 //   shot X Y W H FILE       writes the region (cursor drawn in) as a PNG
 //   sleep MS                waits MS milliseconds, the devices staying
+//   drop-pointer            unplugs the virtual pointer (the next pointer action plugs one)
 // Alone, without a compositor or with one:
 //   coords-png W H FILE     writes the coordinate picture (WlDrive.h) of W x H pixels as a PNG
 //   sink APP_ID             shows a window that prints the keys it gets (WlDrive.h) until closed
 //   overlay                 a stand-in for a pick session's overlay (WlDrive.h) until killed
 // Actions run in order on one connection; then CMD runs while the virtual devices still exist,
 // and its exit status is wl-drive's. Any failure (protocol error included) exits 1.
+// wl-drive serve: one connection for a whole scenario, its pointer and keyboard on the seat from
+//   the start to the end, as a user's devices are: prints "ready", then reads a line of actions
+//   at a time on standard input (the same actions, words separated by spaces) and answers each
+//   line with "ok", or "error: WHY" and goes on; ends with its input, or on a lost connection.
 #include "WlDrive.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
@@ -28,25 +35,27 @@
 
 namespace {
 
+using Words = std::vector<std::string>;
+
 // A pointer coordinate: a number from 0 to 100000, fractions allowed.
-double position(char** argv, int& i, int argc) {
+double position(const Words& argv, size_t& i, size_t argc) {
     if (i >= argc)
         throw std::runtime_error("missing number");
     char* end = nullptr;
-    const double v = std::strtod(argv[i], &end);
-    if (end == argv[i] || *end || !(v >= 0 && v <= 100000))
-        throw std::runtime_error(std::string("bad position: ") + argv[i]);
+    const double v = std::strtod(argv[i].c_str(), &end);
+    if (end == argv[i].c_str() || *end || !(v >= 0 && v <= 100000))
+        throw std::runtime_error("bad position: " + argv[i]);
     ++i;
     return v;
 }
 
-int number(char** argv, int& i, int argc) {
+int number(const Words& argv, size_t& i, size_t argc) {
     if (i >= argc)
         throw std::runtime_error("missing number");
     char* end = nullptr;
-    const long v = std::strtol(argv[i], &end, 10);
-    if (end == argv[i] || *end || v < 0 || v > 100000) {
-        throw std::runtime_error(std::string("bad number: ") + argv[i]);
+    const long v = std::strtol(argv[i].c_str(), &end, 10);
+    if (end == argv[i].c_str() || *end || v < 0 || v > 100000) {
+        throw std::runtime_error("bad number: " + argv[i]);
     }
     ++i;
     return static_cast<int>(v);
@@ -68,71 +77,118 @@ int runCommand(char** command) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// Runs actions from words[i] on until "--" (whose index is left in i) or the end.
+void runActions(wldrive::Session& session, const Words& words, size_t& i) {
+    const size_t argc = words.size();
+    while (i < argc) {
+        const std::string& action = words[i++];
+        if (action == "--") {
+            --i;
+            return;
+        } else if (action == "pointer") {
+            const double x = position(words, i, argc);
+            session.movePointer(x, position(words, i, argc));
+        } else if (action == "drop-pointer") {
+            session.dropPointer();
+        } else if (action == "click") {
+            session.click();
+        } else if (action == "press" || action == "release") {
+            session.leftButton(action == "press");
+        } else if (action == "key") {
+            session.pressKey(static_cast<uint32_t>(number(words, i, argc)));
+        } else if (action == "key-down" || action == "key-up") {
+            const auto code = static_cast<uint32_t>(number(words, i, argc));
+            action == "key-down" ? session.keyDown(code) : session.keyUp(code);
+        } else if (action == "capture" || action == "capture-cursor") {
+            const int x = number(words, i, argc), y = number(words, i, argc);
+            const int w = number(words, i, argc), h = number(words, i, argc);
+            int cw = 0, ch = 0;
+            const auto pixels = session.capture(x, y, w, h, action != "capture", cw, ch);
+            for (int row = 0; row < ch; ++row) {
+                for (int col = 0; col < cw; ++col) {
+                    std::printf(col ? " %06X" : "%06X",
+                                static_cast<unsigned>(pixels[size_t(row) * cw + col]));
+                }
+                std::printf("\n");
+            }
+        } else if (action == "shot") {
+            const int x = number(words, i, argc), y = number(words, i, argc);
+            const int w = number(words, i, argc), h = number(words, i, argc);
+            if (i >= argc)
+                throw std::runtime_error("missing file name");
+            int cw = 0, ch = 0;
+            const auto pixels = session.capture(x, y, w, h, true, cw, ch);
+            wldrive::writePng(words[i++], cw, ch, pixels);
+        } else if (action == "sleep") {
+            std::this_thread::sleep_for(std::chrono::milliseconds(number(words, i, argc)));
+        } else {
+            throw std::runtime_error("unknown action: " + action);
+        }
+    }
+}
+
+// The serve loop: a line of actions at a time, each answered on standard output.
+int serve() {
+    wldrive::Session session;
+    session.addPointer();
+    session.addKeyboard();
+    std::printf("ready\n");
+    std::fflush(stdout);
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        Words words;
+        std::istringstream in(line);
+        for (std::string w; in >> w;)
+            words.push_back(w);
+        try {
+            size_t i = 0;
+            runActions(session, words, i);
+            if (i < words.size())
+                throw std::runtime_error("no command here");
+            std::printf("ok\n");
+        } catch (const std::exception& e) {
+            std::printf("error: %s\n", e.what());
+            if (std::string(e.what()).rfind("connection lost", 0) == 0 ||
+                std::string(e.what()).rfind("protocol error", 0) == 0) {
+                std::fflush(stdout);
+                return 1;
+            }
+        }
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     try {
-        if (argc == 5 && std::string(argv[1]) == "coords-png") {
-            int i = 2;
-            const int w = number(argv, i, argc), h = number(argv, i, argc);
+        const Words words(argv + 1, argv + argc);
+        if (words.size() == 4 && words[0] == "coords-png") {
+            size_t i = 1;
+            const int w = number(words, i, words.size()), h = number(words, i, words.size());
             if (w < 1 || h < 1 || w > 2048 || h > 2048)
                 throw std::runtime_error("the coordinate picture is at most 2048 x 2048");
             std::vector<uint32_t> pixels(size_t(w) * size_t(h));
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
                     pixels[size_t(y) * w + x] = wldrive::coordinateColour(x, y);
-            wldrive::writePng(argv[4], w, h, pixels);
+            wldrive::writePng(words[3], w, h, pixels);
             return 0;
         }
-        if (argc == 3 && std::string(argv[1]) == "sink")
+        if (words.size() == 2 && words[0] == "sink")
             return wldrive::runSink(argv[2]);
-        if (argc == 2 && std::string(argv[1]) == "overlay")
+        if (words.size() == 1 && words[0] == "overlay")
             return wldrive::runOverlay();
+        if (words.size() == 1 && words[0] == "serve")
+            return serve();
         wldrive::Session session;
-        int i = 1;
-        while (i < argc) {
-            const std::string action = argv[i++];
-            if (action == "--") {
-                if (i >= argc)
-                    throw std::runtime_error("no command after --");
-                return runCommand(argv + i);
-            } else if (action == "pointer") {
-                const double x = position(argv, i, argc);
-                session.movePointer(x, position(argv, i, argc));
-            } else if (action == "click") {
-                session.click();
-            } else if (action == "press" || action == "release") {
-                session.leftButton(action == "press");
-            } else if (action == "key") {
-                session.pressKey(static_cast<uint32_t>(number(argv, i, argc)));
-            } else if (action == "key-down" || action == "key-up") {
-                const auto code = static_cast<uint32_t>(number(argv, i, argc));
-                action == "key-down" ? session.keyDown(code) : session.keyUp(code);
-            } else if (action == "capture" || action == "capture-cursor") {
-                const int x = number(argv, i, argc), y = number(argv, i, argc);
-                const int w = number(argv, i, argc), h = number(argv, i, argc);
-                int cw = 0, ch = 0;
-                const auto pixels = session.capture(x, y, w, h, action != "capture", cw, ch);
-                for (int row = 0; row < ch; ++row) {
-                    for (int col = 0; col < cw; ++col) {
-                        std::printf(col ? " %06X" : "%06X",
-                                    static_cast<unsigned>(pixels[size_t(row) * cw + col]));
-                    }
-                    std::printf("\n");
-                }
-            } else if (action == "shot") {
-                const int x = number(argv, i, argc), y = number(argv, i, argc);
-                const int w = number(argv, i, argc), h = number(argv, i, argc);
-                if (i >= argc)
-                    throw std::runtime_error("missing file name");
-                int cw = 0, ch = 0;
-                const auto pixels = session.capture(x, y, w, h, true, cw, ch);
-                wldrive::writePng(argv[i++], cw, ch, pixels);
-            } else if (action == "sleep") {
-                std::this_thread::sleep_for(std::chrono::milliseconds(number(argv, i, argc)));
-            } else {
-                throw std::runtime_error("unknown action: " + action);
-            }
+        size_t i = 0;
+        runActions(session, words, i);
+        if (i < words.size()) { // "--"
+            if (i + 1 >= words.size())
+                throw std::runtime_error("no command after --");
+            return runCommand(argv + 1 + i + 1);
         }
         return 0;
     } catch (const std::exception& e) {

@@ -16,7 +16,7 @@ for c in "hex:#$(coord $px $py | sed -E 's/(..)(..)(..)/\1 \2 \3/')" \
   start_program "[Colors]
 Main=ABCDEF"
   check_outside_window "$P"
-  press_until_ended "$KEY_ENTER" "$pid"
+  press_when_ready "$KEY_ENTER"
   ended 0
   [ "$(cat "$run/stdout")" = "$want" ] || fail "--format $form printed '$(cat "$run/stdout")', not '$want'"
   [ "$(setting Main)" = "$(coord $px $py)" ] || fail "--format $form: the settings hold $(setting Main)"
@@ -26,7 +26,7 @@ done
 program_args=(--pick)
 start_program "[Colors]
 Main=ABCDEF"
-press_until_ended "$KEY_ESC" "$pid"
+press_when_ready "$KEY_ESC"
 ended 1
 [ ! -s "$run/stdout" ] || fail "Escape printed '$(cat "$run/stdout")'"
 note "--pick with Escape: nothing printed, status 1"

@@ -26,7 +26,7 @@ program_args=(--pick --copy --format css-hex)
 start_program "[Colors]
 Main=ABCDEF"
 check_outside_window "$P"
-press_until_ended "$KEY_ENTER" "$pid"
+press_when_ready "$KEY_ENTER"
 ended 0
 [ "$(cat "$run/stdout")" = "$want" ] || fail "printed '$(cat "$run/stdout")', not '$want'"
 keeper=$(keepers)
@@ -41,7 +41,8 @@ note "--pick --copy: '$want' pasted after the program has gone"
 wl-copy --foreground autre &
 copier=$!
 pids+=("$copier")
-for _ in $(seq 100); do
+deadline=$((SECONDS + LIMIT))
+while ((SECONDS < deadline)); do
   [ -z "$(keepers)" ] && break
   sleep 0.05
 done
@@ -63,13 +64,12 @@ traced=()
 if [ -n "${LSAN_OPTIONS:-}" ]; then
   traced=(ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0")
 fi
-env -u QT_QPA_PLATFORM "${traced[@]}" "$run/tintaro" --pick --copy --format css-rgb \
+env -u QT_QPA_PLATFORM TINTARO_TEST_EVENTS=1 "${traced[@]}" "$run/tintaro" --pick --copy --format css-rgb \
   >"$run/second.out" 2>"$run/second.err" &
 second=$!
 pids+=("$second")
-sleep $((2 * PACE))
-press_until_ended "$KEY_ENTER" "$second"
-kill -0 "$second" 2>/dev/null && fail "the second start did not end: $(cat "$run/second.err")"
+# The running Tintaro starts the session: the key goes to it.
+press_when_ready "$KEY_ENTER"
 status=0
 wait "$second" || status=$?
 [ "$status" -eq 0 ] || fail "the second start ended with status $status: $(cat "$run/second.err")"
@@ -85,7 +85,7 @@ note "handed to a running Tintaro: '$want' pasted"
 program_args=(--pick --copy)
 start_program "[Colors]
 Main=ABCDEF"
-press_until_ended "$KEY_ESC" "$pid"
+press_when_ready "$KEY_ESC"
 ended 1
 [ -z "$(keepers)" ] || fail "a keeper stays after Escape"
 echo "pick-copy: ok"

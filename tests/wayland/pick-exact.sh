@@ -48,6 +48,8 @@ for line in "${outputs[@]}"; do
   start_program "[Colors]
 Main=ABCDEF"
   shot="$work/$name.ppm"
+  # The cursor, drawn into grim's picture, away from every point.
+  drive pointer $((ox + ow / 4 + 50)) $((oy + oh * 3 / 4))
   grim -t ppm -o "$name" -s "$scale" "$shot" || fail "grim failed on $name"
   # Nine points relative to the output: corners and edges a fraction short of the far ones,
   # points between pixels inside.
@@ -57,14 +59,14 @@ Main=ABCDEF"
   actions=()
   for p in "${points[@]}"; do
     read -r px py <<<"$p"
-    actions+=(pointer "$(awk "BEGIN { print $ox + $px }")" "$(awk "BEGIN { print $oy + $py }")" sleep 350
-              key "$KEY_SQUARE" sleep 200)
+    actions+=("$(awk "BEGIN { print $ox + $px }") $(awk "BEGIN { print $oy + $py }")" "$KEY_SQUARE")
   done
   expected=$(expected_pixels "$shot" "$scale" "${points[@]}") || fail "grim's picture: $expected"
   # The window out of the way: between the points.
   move_window org.tintaro.Tintaro $((ox + 310)) $((oy + 160))
   click_pick
-  drive "${actions[@]}" key "$KEY_ENTER" sleep 300
+  keys_at "${actions[@]}"
+  session_key "$KEY_ENTER"
   # The palette is written at close: each output's from a fresh start.
   stop_program
   palette=$(setting Palette)

@@ -12,11 +12,7 @@ move_window tintaro-sink 0 0
 overlay=$!
 pids+=("$overlay")
 disown
-for _ in $(seq 100); do
-  grep -q '^ready' "$work/overlay.log" && break
-  sleep 0.05
-done
-grep -q '^ready' "$work/overlay.log" || fail "the overlay did not show"
+wait_until "the overlay shows" grep -q '^ready' "$work/overlay.log"
 focus tintaro-sink
 
 x=500 y=400
@@ -25,15 +21,19 @@ bare=$(for ((j = y - 2; j < y + 6; j++)); do
   for ((i = x - 2; i < x + 6; i++)); do row+="${row:+ }$(coord $i $j)"; done
   echo "$row"
 done)
-got=$("$drive" pointer $x $y sleep 200 capture-cursor $((x - 2)) $((y - 2)) 8 8 \
-  key "$KEY_ESC" key "$KEY_SQUARE" sleep 200)
-[ "$got" = "$bare" ] || fail "the capture at the pointer over the overlay is not the bare wallpaper"
+at_pointer() { drive capture-cursor $((x - 2)) $((y - 2)) 8 8; }
+drive pointer $x $y
+wait_until "the capture at the pointer over the overlay is the bare wallpaper (no cursor)" \
+  eval '[ "$(at_pointer)" = "$bare" ]'
+drive key "$KEY_ESC" key "$KEY_SQUARE"
+wait_until "the overlay gets the two keys" eval '[ "$(grep -c "^key" "$work/overlay.log")" -ge 2 ]'
+[ "$(grep -c '^key' "$work/overlay.log")" -eq 2 ] || fail "the overlay got more than the two keys"
 [ "$(sink_keys)" -eq 0 ] || fail "keys reached the sink under the overlay"
-[ "$(grep -c '^key' "$work/overlay.log")" -eq 2 ] || fail "the overlay did not get the keys"
 
 kill -KILL "$overlay"
-got=$("$drive" sleep 100 pointer $((x + 1)) $y sleep 100 pointer $x $y sleep 200 \
-  capture-cursor $((x - 2)) $((y - 2)) 8 8)
-[ "$got" != "$bare" ] || fail "no cursor once the overlay is gone"
+drive pointer $((x + 1)) $y
+drive pointer $x $y
+wait_until "the cursor drawn again once the overlay is gone" eval '[ "$(at_pointer)" != "$bare" ]'
+
 expect_probe_in_sink "once the overlay is gone"
 echo "pick-harness: ok"

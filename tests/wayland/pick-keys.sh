@@ -15,9 +15,9 @@ cA=$(coord $A) cB=$(coord $B)
 START=ABCDEF
 
 # One case: a fresh program, a session from the pick button, the focus given to the sink, the
-# keys (wl-drive actions) sent, the program closed; then the main colour and the palette's
+# keys sent at their points, each acted on before the next, the program closed; then the main colour and the palette's
 # first slots as saved. The sink must have got none of the keys, and gets the probe after.
-session_case() { # NAME WANT_MAIN WANT_PALETTE ACTIONS...
+session_case() { # NAME WANT_MAIN WANT_PALETTE "X Y" KEY ["X Y" KEY]...
   local name=$1 want_main=$2 want_palette=$3
   shift 3
   start_program "[Colors]
@@ -27,7 +27,7 @@ Main=$START"
   focus tintaro-sink
   local before
   before=$(sink_keys)
-  drive "$@" sleep 300
+  keys_at "$@"
   [ "$(sink_keys)" -eq "$before" ] || fail "$name: keys leaked to the focused window: $(tail -n +1 "$sink_log" | grep '^key' | tail -3 | tr '\n' ' ')"
   expect_probe_in_sink "$name: after the session"
   stop_program
@@ -38,29 +38,13 @@ Main=$START"
   note "$name: ok"
 }
 EMPTY=000000
-session_case "Escape goes back" $START $EMPTY pointer $A sleep 350 key $KEY_ESC
-session_case "Return keeps" "$cA" $EMPTY pointer $A sleep 350 key $KEY_ENTER
-session_case "keypad Enter keeps" "$cB" $EMPTY pointer $B sleep 350 key $KEY_KPENTER
-session_case "Backspace keeps and stores" "$cA" "$cA," pointer $A sleep 350 key $KEY_BACKSPACE
-session_case "Tab sets the colour to go back to" "$cA" $EMPTY \
-  pointer $A sleep 350 key $KEY_TAB sleep 300 pointer $B sleep 350 key $KEY_ESC
-session_case "Space freezes the zone" "$cA" $EMPTY \
-  pointer $A sleep 350 key $KEY_SPACE sleep 300 pointer $B sleep 350 key $KEY_ENTER
-session_case "² stores and goes on" $START "$cA,$cB," \
-  pointer $A sleep 350 key $KEY_SQUARE sleep 300 pointer $B sleep 350 key $KEY_SQUARE sleep 300 \
-  key $KEY_ESC
-
-# The pointer device unplugged during the session (here the virtual pointer going with its
-# wl-drive): the zone stays where the pointer was last, and the keys go on.
-start_program "[Colors]
-Main=$START"
-click_pick
-focus tintaro-sink
-drive pointer $A sleep 350 pointer $B
-drive sleep 400 key $KEY_ENTER sleep 300
-stop_program
-[ "$(setting Main)" = "$cB" ] || fail "unplugged pointer: main colour $(setting Main), not $cB"
-note "unplugged pointer: the zone stays where it was"
+session_case "Escape goes back" $START $EMPTY "$A" $KEY_ESC
+session_case "Return keeps" "$cA" $EMPTY "$A" $KEY_ENTER
+session_case "keypad Enter keeps" "$cB" $EMPTY "$B" $KEY_KPENTER
+session_case "Backspace keeps and stores" "$cA" "$cA," "$A" $KEY_BACKSPACE
+session_case "Tab sets the colour to go back to" "$cA" $EMPTY "$A" $KEY_TAB "$B" $KEY_ESC
+session_case "Space freezes the zone" "$cA" $EMPTY "$A" $KEY_SPACE "$B" $KEY_ENTER
+session_case "² stores and goes on" $START "$cA,$cB," "$A" $KEY_SQUARE "$B" $KEY_SQUARE "$B" $KEY_ESC
 
 # The key that ends the session held past its end (the session ends at the next tick): its
 # release stays with the overlay and never reaches the window that gets the focus back; in the
@@ -73,9 +57,21 @@ Main=$START"
   if [ -z "$3" ]; then click_pick; fi
   focus tintaro-sink
   before=$(sink_releases)
-  # The hold is the user's, not stretched with the pace: well within the overlay's second.
-  "$drive" pointer $A sleep $((350 * PACE)) key-down "$2" sleep 600 key-up "$2" sleep $((300 * PACE))
-  if [ -z "$3" ]; then stop_program; else ended "$3"; fi
+  # Released once the session has ended on it, well within the overlay's second.
+  local code before_key
+  code=$(session_code "$2")
+  before_key=$(events "pick-key $code")
+  if [ -n "$3" ]; then session_ready 1; fi
+  drive pointer $A
+  drive key-down "$2"
+  wait_event "pick-key $code" $((before_key + 1))
+  drive key-up "$2"
+  if [ -z "$3" ]; then
+    wait_until "the overlay closed" eval '(($(events overlay-closed) >= $(events pick-start)))'
+    stop_program
+  else
+    ended "$3"
+  fi
   [ "$(sink_releases)" -eq "$before" ] ||
     fail "$1: the release reached the focused window: $(grep '^release' "$sink_log" | tail -1)"
   [ "$(setting Main)" = "$cA" ] || fail "$1: main colour $(setting Main), not $cA"
@@ -105,12 +101,30 @@ wall_block() { # the 8x8 wallpaper block at the pointer, as capture prints it
   done
 }
 want=$(wall_block)
-got=$(drive pointer $C sleep 350 capture-cursor $((cx - 2)) $((cy - 2)) 8 8)
-[ "$got" = "$want" ] || fail "killed: during the session the capture at the pointer is not the bare wallpaper (cursor shown?)"
+at_c() { drive capture-cursor $((cx - 2)) $((cy - 2)) 8 8; }
+drive pointer $C
+wait_until "killed: during the session the capture at the pointer is the bare wallpaper (no cursor)" \
+  eval '[ "$(at_c)" = "$want" ]'
 kill -KILL "$pid"
 wait "$pid" 2>/dev/null || true
-got=$(drive pointer $((cx + 1)) $cy sleep 100 pointer $C sleep 200 capture-cursor $((cx - 2)) $((cy - 2)) 8 8)
-[ "$got" != "$want" ] || fail "killed: no cursor at the pointer after the kill: the overlay stayed"
+drive pointer $((cx + 1)) $cy
+drive pointer $C
+wait_until "killed: the cursor at the pointer after the kill (the overlay went)" \
+  eval '[ "$(at_c)" != "$want" ]'
 expect_probe_in_sink "killed: after the kill"
 note "killed mid-session: the overlay went with it"
+# The pointer device unplugged during the session (last: the seat has no pointer after it): the
+# zone stays where the pointer was last, and the keys go on.
+start_program "[Colors]
+Main=$START"
+click_pick
+focus tintaro-sink
+drive pointer $A
+drive pointer $B
+drive drop-pointer
+session_key $KEY_ENTER
+stop_program
+[ "$(setting Main)" = "$cB" ] || fail "unplugged pointer: main colour $(setting Main), not $cB"
+note "unplugged pointer: the zone stays where it was"
+
 echo "pick-keys: ok"

@@ -44,8 +44,8 @@ Zoom=$zoom"
   check_outside_window "${points[@]}"
   click_pick
   actions=()
-  for p in "${points[@]}"; do actions+=(pointer $p sleep 300 key "$KEY_SQUARE" sleep 150); done
-  drive "${actions[@]}" key "$KEY_ESC" sleep 300
+  for p in "${points[@]}"; do keys_at "$p" "$KEY_SQUARE"; done
+  session_key "$KEY_ESC"
   stop_program
   main=$(setting Main) palette=$(setting Palette)
   [ "$main" = ABCDEF ] || fail "zone size $zoom: Escape left the main colour $main, not ABCDEF"

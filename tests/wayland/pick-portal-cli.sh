@@ -45,7 +45,8 @@ start_portal() { # FAKE-PORTAL OPTIONS...
   "$python" "$fake_portal" "$@" >"$portal_log" 2>&1 &
   portal_pid=$!
   pids+=("$portal_pid")
-  for _ in $(seq 200); do
+  local deadline=$((SECONDS + LIMIT))
+  while ((SECONDS < deadline)); do
     grep -qx ready "$portal_log" && return 0
     kill -0 "$portal_pid" 2>/dev/null || break
     sleep 0.05
@@ -69,19 +70,20 @@ start_pick() { # OPTIONS...
   launch_program "[Colors]
 Main=ABCDEF"
 }
-# Waits for the frozen screenshot: an X window of the program covering the whole output.
+# Waits for the frozen screenshot: an X window of the program covering the whole output, with
+# the keyboard, then the pointer brought over it.
+frozen_shown() {
+  [ "$(swaymsg -t get_tree | jq '[.. | objects | select(.shell? == "xwayland" and
+        .window_properties?.class? == "Tintaro" and .rect.width == 1024 and
+        .rect.height == 768)] | length')" -gt 0 ] && return 0
+  kill -0 "$pid" 2>/dev/null || fail "--pick ended before the screenshot showed: $(cat "$run/stderr")"
+  return 1
+}
 wait_frozen() {
-  for _ in $(seq $((200 * PACE))); do
-    if [ "$(swaymsg -t get_tree | jq '[.. | objects | select(.shell? == "xwayland" and
-          .window_properties?.class? == "Tintaro" and .rect.width == 1024 and
-          .rect.height == 768)] | length')" -gt 0 ]; then
-      sleep 0.3 # its first paint
-      return 0
-    fi
-    kill -0 "$pid" 2>/dev/null || fail "--pick ended before the screenshot showed: $(cat "$run/stderr")"
-    sleep 0.05
-  done
-  fail "no full-screen frozen window: $(cat "$run/stderr")"
+  wait_until "a full-screen frozen window" frozen_shown
+  wait_event frozen-keyboard 1
+  drive pointer 100 100
+  wait_event frozen-pointer 1
 }
 P="300 500"
 read -r px py <<<"$P"
@@ -92,7 +94,8 @@ for c in "hex:#$(coord $px $py | sed -E 's/(..)(..)(..)/\1 \2 \3/')" \
   form=${c%%:*} want=${c#*:}
   start_pick --format "$form"
   wait_frozen
-  drive pointer 100 100 sleep 200 pointer $P sleep 350 key "$KEY_ENTER" sleep 300
+  drive pointer $P
+  session_key "$KEY_ENTER"
   ended 0
   [ "$(cat "$run/stdout")" = "$want" ] || fail "frozen, --format $form printed '$(cat "$run/stdout")', not '$want'"
   [ "$(setting Main)" = "$(coord $px $py)" ] || fail "frozen, --format $form: the settings hold $(setting Main)"
@@ -101,7 +104,8 @@ done
 
 start_pick
 wait_frozen
-drive pointer $P sleep 350 key "$KEY_ESC" sleep 300
+drive pointer $P
+session_key "$KEY_ESC"
 ended 1
 [ ! -s "$run/stdout" ] || fail "frozen, Escape printed '$(cat "$run/stdout")'"
 [ "$(setting Main)" = ABCDEF ] || fail "frozen, Escape: the settings hold $(setting Main)"
@@ -142,7 +146,8 @@ env -u QT_QPA_PLATFORM "${program_env[@]}" "$run/tintaro" --pick --format hex \
   >"$run/caller.out" 2>"$run/caller.err" &
 caller=$!
 pids+=("$caller")
-for _ in $(seq $((200 * PACE))); do
+deadline=$((SECONDS + LIMIT))
+while ((SECONDS < deadline)); do
   kill -0 "$caller" 2>/dev/null || break
   sleep 0.05
 done

@@ -28,6 +28,13 @@ read -r lw lh scale <<<"$(swaymsg -t get_outputs | jq -r '.[0] | "\(.rect.width)
 [ -z "${TINTARO_OUTPUT_SCALE:-}" ] || [ "$scale" = "$TINTARO_OUTPUT_SCALE" ] ||
   fail "sway gave the output scale $scale, not $TINTARO_OUTPUT_SCALE"
 note "output ${lw}x${lh} logical units at scale $scale"
+# The wallpaper drawn anew at that scale: logical (300, 300), away from the cursor, shows the
+# picture's physical pixel.
+if [ -n "${TINTARO_OUTPUT_SCALE:-}" ]; then
+  p300=$(awk -v s="$scale" 'BEGIN { printf "%d", 300 * s }')
+  drawn() { drive capture 300 300 2 2 | grep -qw "$(coord "$p300" "$p300")"; }
+  wait_until "the wallpaper drawn at scale $scale" drawn
+fi
 
 # The colour of physical pixel (x, y) of a binary PPM, as RRGGBB.
 ppm_pixel() { # FILE X Y
@@ -60,20 +67,20 @@ leftovers() { find /tmp -maxdepth 1 -name 'out.png' -newer "$work" 2>/dev/null; 
 program_env=(-u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb)
 # Waits for the frozen screenshot: an X window of the program over the whole output; sets
 # main_rect to the program's main window ("x y w h").
+frozen_shown() {
+  local rects
+  rects=$(swaymsg -t get_tree | jq -r '.. | objects | select(.shell? == "xwayland" and
+    .window_properties?.class? == "Tintaro") | "\(.rect.x) \(.rect.y) \(.rect.width) \(.rect.height)"')
+  if grep -qx "0 0 $lw $lh" <<<"$rects"; then
+    main_rect=$(grep -vx "0 0 $lw $lh" <<<"$rects" | head -1)
+    return 0
+  fi
+  kill -0 "$pid" 2>/dev/null || fail "--pick ended before the screenshot showed: $(cat "$run/stderr")"
+  return 1
+}
 wait_frozen() {
-  local rects=""
-  for _ in $(seq $((200 * PACE))); do
-    rects=$(swaymsg -t get_tree | jq -r '.. | objects | select(.shell? == "xwayland" and
-      .window_properties?.class? == "Tintaro") | "\(.rect.x) \(.rect.y) \(.rect.width) \(.rect.height)"')
-    if grep -qx "0 0 $lw $lh" <<<"$rects"; then
-      main_rect=$(grep -vx "0 0 $lw $lh" <<<"$rects" | head -1)
-      sleep 0.3 # its first paint
-      return 0
-    fi
-    kill -0 "$pid" 2>/dev/null || fail "--pick ended before the screenshot showed: $(cat "$run/stderr")"
-    sleep 0.05
-  done
-  fail "no full-screen frozen window: $(cat "$run/stderr")"
+  wait_until "a full-screen frozen window" frozen_shown
+  wait_event frozen-keyboard 1
 }
 outside_main() { # X Y
   local x y w h
@@ -94,7 +101,7 @@ pick() { # POINTER-BEFORE POINTER-AT-RETURN NAME
   local before=$1 at=$2 name=$3 x y truth want
   read -r x y <<<"$at"
   # The truth: the output as grim sees it with the pointer where it is at the shot.
-  drive pointer $before sleep 200
+  drive pointer $before
   truth="$work/truth-$name.ppm"
   grim -t ppm "$truth"
   want=$(ppm_pixel "$truth" "$(physical "$x")" "$(physical "$y")")
@@ -103,8 +110,9 @@ pick() { # POINTER-BEFORE POINTER-AT-RETURN NAME
 Main=ABCDEF"
   wait_frozen
   outside_main $x $y
-  drive pointer $at sleep 350
-  drive key "$KEY_ENTER" sleep 300
+  drive pointer $at
+  wait_event frozen-pointer 1
+  session_key "$KEY_ENTER"
   ended 0
   local printed
   printed=$(tr -d ' #' <"$run/stdout")

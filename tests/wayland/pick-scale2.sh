@@ -24,8 +24,8 @@ Main=ABCDEF"
 check_outside_window "${points[@]}"
 click_pick
 actions=()
-for p in "${points[@]}"; do actions+=(pointer $p sleep 350 key "$KEY_SQUARE" sleep 200); done
-drive "${actions[@]}" key "$KEY_ENTER" sleep 300
+for p in "${points[@]}"; do keys_at "$p" "$KEY_SQUARE"; done
+session_key "$KEY_ENTER"
 stop_program
 palette=$(setting Palette)
 [ "${palette:0:${#expected}}" = "$expected" ] ||

@@ -19,8 +19,11 @@ program_env=(QT_QPA_PLATFORM=xcb)
 start_program "[Colors]
 Main=$START"
 check_outside_window "$A" "$B"
+session_kind=x11
 click_pick
-drive pointer $A sleep 350 pointer $B sleep 350 key "$KEY_ENTER" sleep 300
+drive pointer $A
+drive pointer $B
+session_key "$KEY_ENTER"
 stop_program
 [ "$(setting Main)" = "$(coord $B)" ] || fail "X client: main colour $(setting Main), not $(coord $B) (the wallpaper at $B)"
 note "X client under Xwayland: the wallpaper's colour"
@@ -30,8 +33,10 @@ note "X client under Xwayland: the wallpaper's colour"
 program_env=(-u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb)
 start_program "[Colors]
 Main=$START"
-click_pick
-drive pointer $B sleep 350 key "$KEY_ENTER" sleep 300
+drive pointer $(at $PICK_BUTTON)
+drive click
+wait_event pick-refused 1
+drive pointer $B key "$KEY_ENTER"
 stop_program
 [ "$(setting Main)" = "$START" ] || fail "X client without WAYLAND_DISPLAY: main colour $(setting Main), not $START"
 note "X client without the Wayland display's name: no black colour"

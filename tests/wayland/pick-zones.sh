@@ -19,11 +19,10 @@ expected_palette=""
 for p in "${points[@]}"; do expected_palette+="$(coord $p),"; done
 expected_palette=${expected_palette%,}
 
-# Each point in turn: the pointer there, a few ticks, then "²".
+# Each point in turn: the pointer there, then "²", acted on before the next move.
 store_each_point() {
-  local actions=()
-  for p in "${points[@]}"; do actions+=(pointer $p sleep 350 key "$KEY_SQUARE" sleep 200); done
-  drive "${actions[@]}"
+  local p
+  for p in "${points[@]}"; do keys_at "$p" "$KEY_SQUARE"; done
 }
 
 for zoom in 1 2; do
@@ -37,14 +36,14 @@ Zoom=$zoom"
   if [ "$zoom" = 1 ]; then
     # The one-colour wallpaper: Return keeps the colour under the pointer.
     click_pick
-    drive pointer 200 300 sleep 350 key "$KEY_ENTER" sleep 300
+    keys_at "200 300" "$KEY_ENTER"
     wallpaper "$work/coords.png stretch" 5 5 "$(coord 5 5)"
   fi
   # The coordinate picture: every point's colour into the palette; Escape goes back to the
   # colour the session started with (the one-colour wallpaper's, or ABCDEF).
   click_pick
   store_each_point
-  drive key "$KEY_ESC" sleep 300
+  session_key "$KEY_ESC"
   stop_program
   main=$(setting Main) palette=$(setting Palette)
   want_main=$([ "$zoom" = 1 ] && echo 2A7FD4 || echo ABCDEF)

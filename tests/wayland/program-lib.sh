@@ -5,17 +5,10 @@
 # The caller sets exe (the program) and drive (wl-drive) first.
 set -euo pipefail
 
-# The waits between actions, stretched where the program runs slower (under the sanitizers, or
-# TINTARO_TEST_PACE set to a factor).
-PACE=${TINTARO_TEST_PACE:-$([ -n "${LSAN_OPTIONS:-}" ] && echo 3 || echo 1)}
-drive() { # wl-drive ACTIONS..., each "sleep MS" times PACE
-  local args=() prev=
-  for arg in "$@"; do
-    if [ "$prev" = sleep ]; then args+=($((arg * PACE))); else args+=("$arg"); fi
-    prev=$arg
-  done
-  "$drive" "${args[@]}"
-}
+# Every wait below is for an event (a window in the tree, a line the program prints with
+# TINTARO_TEST_EVENTS=1, a pixel shown, a process gone), each bounded by LIMIT seconds: generous,
+# so that a slow machine only makes a scenario slower.
+LIMIT=${TINTARO_TEST_LIMIT:-60}
 fail() { echo "${0##*/}: $*" >&2; exit 1; }
 note() { echo "${0##*/}: $*"; }
 
@@ -30,6 +23,88 @@ cleanup_lib() {
 }
 trap cleanup_lib EXIT
 
+# The devices: one wl-drive for the whole scenario, its virtual pointer and keyboard on the seat
+# from the start to the end as a user's are (a device plugged in for each action makes the seat
+# gain and lose it, and a surface mapped in between gets no enter). drive ACTIONS... sends a
+# line of wl-drive actions and waits for its answer; a capture's lines are printed. Started by
+# start_driver, under sway only.
+driver_pid=""
+start_driver() {
+  mkfifo "$work/drive.in" "$work/drive.out"
+  "$drive" serve <"$work/drive.in" >"$work/drive.out" 2>"$work/drive.err" &
+  driver_pid=$!
+  pids+=("$driver_pid")
+  exec {drive_in}>"$work/drive.in" {drive_out}<"$work/drive.out"
+  local line=""
+  IFS= read -r -t "$LIMIT" line <&"$drive_out" || true
+  [ "$line" = ready ] || fail "wl-drive serve did not start: $(cat "$work/drive.err")"
+}
+drive() { # ACTIONS...
+  [ -n "$driver_pid" ] || start_driver
+  printf '%s\n' "$*" >&"$drive_in"
+  # The whole answer is read before any of it is printed: a reader that stops early (head -1)
+  # must not leave the rest in the pipe for the next call.
+  local line out=""
+  while IFS= read -r -t "$LIMIT" line <&"$drive_out"; do
+    case $line in
+      ok) [ -z "$out" ] || printf '%s' "$out"; return 0 ;;
+      error:*) fail "wl-drive: ${line#error: } ($*)" ;;
+      *) out+="$line"$'\n' ;;
+    esac
+  done
+  fail "wl-drive did not answer within ${LIMIT}s ($*): $(cat "$work/drive.err")"
+}
+if [ -n "${SWAYSOCK:-}" ]; then start_driver; fi
+
+# Waits until COMMAND (a shell function or command, run again and again) succeeds.
+wait_until() { # WHAT COMMAND...
+  local what=$1 deadline=$((SECONDS + LIMIT))
+  shift
+  until "$@"; do
+    ((SECONDS < deadline)) || fail "not within ${LIMIT}s: $what"
+    sleep 0.05
+  done
+}
+
+# The program's test events ("tintaro-event: NAME..." on its standard error).
+events() { # NAME: how many lines of that event so far
+  grep -c "^tintaro-event: $1\$" "$run/stderr" 2>/dev/null || true
+}
+wait_event() { # NAME COUNT: until COUNT lines of it, the program alive
+  local deadline=$((SECONDS + LIMIT))
+  while (($(events "$1") < $2)); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      (($(events "$1") >= $2)) && return 0
+      fail "the program ended before '$1' #$2: $(grep -v '^tintaro-event' "$run/stderr" | tail -5)"
+    fi
+    ((SECONDS < deadline)) || fail "no '$1' #$2 within ${LIMIT}s: $(tail -5 "$run/stderr")"
+    sleep 0.02
+  done
+}
+# The session's code of a key (evdev) the session takes, or nothing.
+session_code() {
+  case $1 in
+    1) echo 27 ;; 14) echo 8 ;; 15) echo 9 ;; 28 | 96) echo 13 ;; 41) echo 222 ;; 57) echo 32 ;;
+  esac
+}
+# Presses KEY during a session and waits until the session has acted on it.
+session_key() { # KEY
+  local code before
+  code=$(session_code "$1")
+  [ -n "$code" ] || fail "session_key: $1 is not a session key"
+  before=$(events "pick-key $code")
+  drive key "$1"
+  wait_event "pick-key $code" $((before + 1))
+}
+# Session keys at points: "X Y" KEY pairs, each key acted on before the next move.
+keys_at() { # "X Y" KEY ["X Y" KEY]...
+  while [ $# -ge 2 ]; do
+    drive pointer $1
+    session_key "$2"
+    shift 2
+  done
+}
+
 # Key codes (evdev) of the session's keys on the French keyboard.
 KEY_ESC=1 KEY_BACKSPACE=14 KEY_TAB=15 KEY_ENTER=28 KEY_SQUARE=41 KEY_SPACE=57 KEY_KPENTER=96
 KEY_PROBE=30 # a letter, to show where the focus is
@@ -39,8 +114,9 @@ coord() { printf '%02X%02X%02X' $(($1 & 255)) $(($2 & 255)) $((0x80 | ($1 >> 8) 
 
 # Waits until a capture of logical pixel (x, y) starts with `expect` (its first physical pixel).
 wait_pixel() { # X Y EXPECT
-  for _ in $(seq 100); do
-    [ "$("$drive" capture "$1" "$2" 1 1 | head -1 | cut -d' ' -f1)" = "$3" ] && return 0
+  local deadline=$((SECONDS + LIMIT))
+  while ((SECONDS < deadline)); do
+    [ "$(drive capture "$1" "$2" 1 1 | head -1 | cut -d' ' -f1)" = "$3" ] && return 0
     sleep 0.05
   done
   return 1
@@ -59,8 +135,8 @@ tree_rect() {
     "\(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y) \(.window_rect.width) \(.window_rect.height) \(.shell)")'
 }
 wait_window() { # APP_ID: waits for it and sets win_x win_y win_w win_h
-  local r=""
-  for _ in $(seq 200); do
+  local r="" deadline=$((SECONDS + LIMIT))
+  while ((SECONDS < deadline)); do
     r=$(tree_rect "$1")
     [ -n "$r" ] && break
     sleep 0.05
@@ -70,7 +146,8 @@ wait_window() { # APP_ID: waits for it and sets win_x win_y win_w win_h
 }
 move_window() { # APP_ID X Y
   swaymsg "[app_id=\"$1\"] move position $2 $3" >/dev/null
-  for _ in $(seq 100); do
+  local deadline=$((SECONDS + LIMIT))
+  while ((SECONDS < deadline)); do
     read -r win_x win_y win_w win_h win_shell <<<"$(tree_rect "$1")"
     [ "$win_x $win_y" = "$2 $3" ] && return 0
     sleep 0.05
@@ -109,7 +186,8 @@ launch_program() { # INI_TEXT
   if [ -n "${LSAN_OPTIONS:-}" ]; then
     traced=(ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0")
   fi
-  env -u QT_QPA_PLATFORM "${program_env[@]}" "${traced[@]}" "$run/tintaro" "${program_args[@]}" \
+  env -u QT_QPA_PLATFORM "${program_env[@]}" TINTARO_TEST_EVENTS=1 TINTARO_PRINT_FIRST_PAINT=1 \
+    "${traced[@]}" "$run/tintaro" "${program_args[@]}" \
     >"$run/stdout" 2>"$run/stderr" &
   pid=$!
   pids+=("$pid")
@@ -118,7 +196,15 @@ start_program() { # INI_TEXT
   launch_program "$1"
   if [ "$program_shell" = xwayland ]; then wait_window Tintaro; else wait_window org.tintaro.Tintaro; fi
   [ "$win_shell" = "$program_shell" ] || fail "the program's window is $win_shell, not $program_shell"
-  sleep 0.3 # its first paint
+  first_paint
+}
+first_paint() { # waits until the window has drawn itself once
+  local deadline=$((SECONDS + LIMIT))
+  until grep -q '^first-paint ' "$run/stderr"; do
+    kill -0 "$pid" 2>/dev/null || fail "the program ended before its first paint: $(cat "$run/stderr")"
+    ((SECONDS < deadline)) || fail "no first paint within ${LIMIT}s"
+    sleep 0.02
+  done
 }
 # Ends it as a desktop would (its settings are written at close) and checks its exit status.
 stop_program() {
@@ -127,21 +213,31 @@ stop_program() {
   wait "$pid" || status=$?
   [ "$status" -eq 0 ] || fail "the program ended with status $status: $(cat "$run/stderr")"
 }
-# Presses KEY with the pointer at P until process PID ends, at most three times: a key sent
-# before the session's overlay is up (a slow start under the sanitizers) reaches the window
-# instead.
-press_until_ended() { # KEY PID
-  for _ in 1 2 3; do
-    drive pointer $P sleep 350 key "$1" sleep 300
-    for _ in $(seq $((60 * PACE))); do kill -0 "$2" 2>/dev/null || return 0; sleep 0.05; done
-  done
+# Waits until the session that started last can take keys: on the live overlay, until it holds
+# the keyboard and the pointer (session_kind live, the default); a frozen screenshot's window
+# likewise (frozen); an X11 session as soon as it started (x11). COUNT: the session's number
+# since the program started (1 for the first).
+session_kind=live
+session_ready() { # COUNT
+  wait_event pick-start "$1"
+  case $session_kind in
+    live) wait_event overlay-keyboard "$1"; wait_event overlay-pointer "$1" ;;
+    frozen) wait_event frozen-keyboard "$1"; wait_event frozen-pointer "$1" ;;
+  esac
+}
+# Waits for the session the program runs or is starting (a --pick, a request handed over), then
+# presses KEY with the pointer at P.
+press_when_ready() { # KEY
+  session_ready $(($(events pick-end) + 1))
+  drive pointer $P
+  session_key "$1"
 }
 # Waits, bounded, for it to end on its own (a --pick session ended), with that status.
 ended() { # WANT_STATUS
-  local status=0
-  for _ in $(seq $((200 * PACE))); do
+  local status=0 deadline=$((SECONDS + LIMIT))
+  while ((SECONDS < deadline)); do
     kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
+    sleep 0.02
   done
   kill -0 "$pid" 2>/dev/null && fail "--pick did not end: $(cat "$run/stderr")"
   wait "$pid" || status=$?
@@ -156,18 +252,14 @@ PICK_BUTTON="32 47"
 # The key legend shows over the window's lower left corner while a session runs.
 LEGEND_POINT="12 440"
 legend_pixel() { "$drive" capture $(at $LEGEND_POINT) 1 1 | head -1 | cut -d' ' -f1; }
-# A click on the pick button, then a wait until the window shows the session's start (or end):
-# the overlay takes a moment to come up, longer on a loaded machine or under the sanitizers, and
-# a key sent before it would reach the window instead.
+# A click on the pick button, then a wait until the session can take keys (a key sent before the
+# overlay is up would reach the window instead).
 click_pick() {
-  local before
-  before=$(legend_pixel)
-  drive pointer $(at $PICK_BUTTON) sleep 100 click
-  for _ in $(seq $((100 * PACE))); do
-    [ "$(legend_pixel)" != "$before" ] && break
-    sleep 0.05
-  done
-  sleep 0.2
+  local n
+  n=$(($(events pick-start) + 1))
+  drive pointer $(at $PICK_BUTTON)
+  drive click
+  session_ready "$n"
 }
 
 # The sink: a window that prints the keys it receives (wl-drive sink).
@@ -186,8 +278,8 @@ expect_probe_in_sink() {
   # A loaded machine may still show the overlay for a moment; a probe it takes reaches nobody,
   # so the probe is pressed again, a few times, until one gets through.
   for _ in 1 2 3 4; do
-    drive key "$KEY_PROBE" sleep 100
-    for _ in $(seq $((20 * PACE))); do
+    drive key "$KEY_PROBE"
+    for _ in $(seq 20); do
       [ "$(sink_keys)" -gt "$before" ] && break 2
       sleep 0.05
     done

@@ -9,20 +9,17 @@
 # screenshot file is left in the home folder after the sessions.
 # Usage: pick-gnome.sh TINTARO WL-DRIVE SCALE [--files]
 set -euo pipefail
-exe=$1 drive=$2 scale=$3 mode=${4:-pixels}
+exe=$1 scale=$3 mode=${4:-pixels} # $2, wl-drive, made the wallpaper
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../wayland/program-lib.sh"
 source "$here/desktop-lib.sh"
 [ -n "${WAYLAND_DISPLAY:-}" ] && [ -n "${GNOME_INPUT:-}" ] || fail "run under scripts/with-gnome-shell"
 
-input() { # gnome-input ACTIONS..., each "sleep MS" times PACE
-  local args=() prev=
-  for arg in "$@"; do
-    if [ "$prev" = sleep ]; then args+=($((arg * PACE))); else args+=("$arg"); fi
-    prev=$arg
-  done
-  /usr/bin/python3 "$GNOME_INPUT" "${args[@]}"
-}
+# The pointer and the keys: one gnome-input session for the whole scenario, spoken to through
+# program-lib's drive (pointer X Y, key CODE, click), its devices on the seat throughout.
+drive="$work/gnome-drive"
+printf '#!/bin/sh\nexec /usr/bin/python3 "$GNOME_INPUT" "$@"\n' >"$drive"
+chmod 755 "$drive"
 shell_eval() { # JS: its result, unquoted
   gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
     --method org.gnome.Shell.Eval "$1" | sed -E "s/^\(true, '\"?([^\"]*)\"?'\)$/\1/"
@@ -68,33 +65,54 @@ else
   phys_w=$screen_w phys_h=$screen_h stage_per_pixel=1
 fi
 
-# The pointer brought to (X, Y) in steps from three pixels left (or right) of it, then the
-# given actions: the last steps reach the frozen window even where it shows a little late.
-approach() { # X Y ACTIONS...
-  local x=$1 y=$2 d=-1
-  shift 2
-  awk "BEGIN { exit !($x >= 3) }" || d=1
-  input pointer "$(calc "$x + 3 * $d")" $y sleep 250 pointer "$(calc "$x + 2 * $d")" $y sleep 250 \
-    pointer "$(calc "$x + $d")" $y sleep 250 pointer $x $y sleep 350 "$@"
+# The pointer moved to (X, Y), waiting until the shell has it there (its own cursor, in stage
+# units), so that a screenshot taken next draws it there.
+pointer_at() { # X Y
+  local deadline=$((SECONDS + LIMIT)) at
+  drive pointer "$1" "$2"
+  while :; do
+    at=$(shell_eval 'global.get_pointer().slice(0, 2).join(" ")')
+    awk -v at="$at" -v x="$1" -v y="$2" -v k="$stage_per_pixel" 'BEGIN { split(at, p, " ");
+      dx = p[1] - x * k; dy = p[2] - y * k; exit !(dx * dx <= 1 && dy * dy <= 1) }' && return 0
+    ((SECONDS < deadline)) || fail "the shell's pointer is at ($at), not at ($1, $2) after ${LIMIT}s"
+    sleep 0.02
+  done
 }
 start_pick() { # OPTIONS...
   program_args=(--pick "$@")
   launch_program "[Colors]
 Main=ABCDEF"
 }
-# Waits for the frozen screenshot: a window of the program covering the whole monitor; sets
-# main_rect to the program's other window (its main window), which the screenshot may show.
+# Waits for the frozen screenshot: a window of the program covering the whole monitor, with the
+# keyboard's focus; sets main_rect to the program's other window (its main window), which the
+# screenshot may show.
 wait_frozen() {
-  for _ in $(seq $((200 * PACE))); do
-    if program_windows | grep -qx "0 0 $screen_w $screen_h"; then
-      main_rect=$(program_windows | grep -vx "0 0 $screen_w $screen_h" | head -1)
-      sleep 0.3 # its first paint
-      return 0
-    fi
-    kill -0 "$pid" 2>/dev/null || fail "--pick ended before the screenshot showed: $(cat "$run/stderr")"
-    sleep 0.05
+  wait_event pick-start 1
+  wait_event frozen-keyboard 1
+  local windows
+  windows=$(program_windows)
+  grep -qx "0 0 $screen_w $screen_h" <<<"$windows" ||
+    fail "no full-screen frozen window: $(tr '\n' ' ' <<<"$windows") $(cat "$run/stderr")"
+  main_rect=$(grep -vx "0 0 $screen_w $screen_h" <<<"$windows" | head -1 || true)
+}
+# The pointer onto the frozen window at (X, Y), until the window has had the pointer's enter.
+# Mutter gives a window that maps under a still pointer its enter only at a later motion (or many
+# seconds after), and a motion made before the window can take the pointer would give none: the hand
+# moves again, a pixel aside and back, until the window has it.
+reach() { # X Y
+  local aside deadline=$((SECONDS + LIMIT))
+  aside=$(calc "($1 >= 1 ? $1 - 1 : $1 + 1)")
+  while (($(events frozen-pointer) < 1)); do
+    kill -0 "$pid" 2>/dev/null || fail "--pick ended before its window had the pointer: $(cat "$run/stderr")"
+    ((SECONDS < deadline)) || fail "the frozen window did not get the pointer within ${LIMIT}s"
+    drive pointer "$aside" "$2"
+    drive pointer "$1" "$2"
+    for _ in $(seq 25); do
+      (($(events frozen-pointer) >= 1)) && break
+      sleep 0.02
+    done
   done
-  fail "no full-screen frozen window: $(program_windows | tr '\n' ' ') $(cat "$run/stderr")"
+  drive pointer "$1" "$2"
 }
 outside_main() { # X Y: fails when the point lies on the main window (the test's own mistake)
   local x y w h
@@ -128,11 +146,12 @@ if [ "$mode" = pixels ]; then
     read -r px py <<<"$P"
     read -r qx qy <<<"$(pixel_of "$px" "$py")"
     want=$(truth $qx $qy)
-    input pointer 20 $((phys_h / 2))
+    pointer_at 20 $((phys_h / 2))
     start_pick --format hex
     wait_frozen
     outside_main $px $py
-    approach $px $py key 28 sleep 300
+    reach $px $py
+    session_key $KEY_ENTER
     ended 0
     [ "$(cat "$run/stdout")" = "$(hex_text "$want")" ] ||
       fail "Return at ($P) printed '$(cat "$run/stdout")', not '$(hex_text "$want")'"
@@ -146,7 +165,9 @@ if [ "$mode" = pixels ]; then
   wa=$(truth $ax $ay) wb=$(truth $bx $by)
   start_pick
   wait_frozen
-  approach $ax $ay key 41 sleep 300 pointer $((bx - 1)) $by sleep 200 pointer $bx $by sleep 350 key 41 sleep 300 key 1 sleep 300
+  reach $ax $ay
+  keys_at "$ax $ay" $KEY_SQUARE "$bx $by" $KEY_SQUARE
+  session_key $KEY_ESC
   ended 1
   [ ! -s "$run/stdout" ] || fail "Escape printed '$(cat "$run/stdout")'"
   [ "$(setting Main)" = ABCDEF ] || fail "Escape after ²: the settings hold $(setting Main), not ABCDEF"
@@ -156,11 +177,12 @@ if [ "$mode" = pixels ]; then
 else
   # Sessions ended each way; none may leave the portal's file behind.
   read -r px py <<<"${points[0]}"
-  for key in 28 1; do
+  for key in $KEY_ENTER $KEY_ESC; do
     start_pick
     wait_frozen
-    approach $px $py key $key sleep 300
-    ended $([ $key = 28 ] && echo 0 || echo 1)
+    reach $px $py
+    session_key $key
+    ended $([ $key = $KEY_ENTER ] && echo 0 || echo 1)
   done
   after=$(screenshot_files)
   [ "$after" = "$before" ] || fail "screenshot files left in the home folder: $(comm -13 <(echo "$before") <(echo "$after") | tr '\n' ' ')"

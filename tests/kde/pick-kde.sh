@@ -17,19 +17,13 @@
 set -euo pipefail
 exe=$1 kdrive=$2 kshot=$3 desktop_file=$4 case=$5 register=${6:-}
 here=$(cd "$(dirname "$0")" && pwd)
-drive=/bin/false # program-lib's wl-drive: not used here
+# The pointer and the keys: one kwin-drive for the whole scenario, spoken to through program-lib's
+# drive (pointer X Y, key CODE, click), its device on the seat throughout.
+drive=$kdrive
 source "$here/../wayland/program-lib.sh"
 source "$here/../gnome/desktop-lib.sh"
 [ -n "${WAYLAND_DISPLAY:-}" ] && [ -n "${KWIN_REGISTER:-}" ] || fail "run under scripts/with-kwin"
 
-input() { # kwin-drive ACTIONS..., each "sleep MS" times PACE
-  local args=() prev=
-  for arg in "$@"; do
-    if [ "$prev" = sleep ]; then args+=($((arg * PACE))); else args+=("$arg"); fi
-    prev=$arg
-  done
-  "$kdrive" "${args[@]}"
-}
 # The colour KWin shows at (X, Y), without the cursor; at scale 1 it must be the wallpaper's.
 # At another scale, or with outputs side by side (each shows the wallpaper from its own corner),
 # the physical pixel that holds the logical point, in the workspace's picture taken at the start
@@ -63,8 +57,9 @@ JS
     --method org.kde.kwin.Scripting.start >/dev/null
   gdbus call --session --dest org.kde.KWin --object-path /Scripting \
     --method org.kde.kwin.Scripting.unloadScript "$mark" >/dev/null
-  for _ in $(seq 40); do
-    grep -q "js: $mark: " "$TINTARO_KWIN_WORK/kwin.log" && break
+  local deadline=$((SECONDS + LIMIT))
+  until grep -q "js: $mark: " "$TINTARO_KWIN_WORK/kwin.log"; do
+    ((SECONDS < deadline)) || fail "KWin's script did not answer within ${LIMIT}s"
     sleep 0.05
   done
   sed -n "s/^js: $mark: //p" "$TINTARO_KWIN_WORK/kwin.log" | tr ';' '\n'
@@ -84,26 +79,33 @@ fi
 # second or so): once it trusts kwin-shot, it has read the program's too.
 $KWIN_REGISTER "$kdrive" X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input
 $KWIN_REGISTER "$kshot" X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2
-for _ in $(seq 50); do
-  "$kshot" area 0 0 1 1 "$work/trusted.png" 2>/dev/null && break
-  sleep 0.2
+deadline=$((SECONDS + LIMIT))
+until "$kshot" area 0 0 1 1 "$work/trusted.png" 2>/dev/null; do
+  ((SECONDS < deadline)) ||
+    fail "KWin does not answer kwin-shot, whose desktop file names its screenshot interface"
+  sleep 0.1
 done
-[ -s "$work/trusted.png" ] || fail "KWin does not answer kwin-shot, whose desktop file names its screenshot interface"
-"$kshot" workspace "$work/workspace.png"
+scale=${KWIN_SCALE:-1} outputs=${KWIN_OUTPUTS:-1}
+# The workspace once the wallpaper shows: every pixel of the coordinate picture has the high bit
+# of its blue set (and the bare background has not), at each output's corner and middle alike;
+# at a fractional scale the picture is filtered, and its edge pixels blend with the background.
+deadline=$((SECONDS + LIMIT))
+while :; do
+  "$kshot" workspace "$work/workspace.png"
+  read -r shot_w shot_h <<<"$(file "$work/workspace.png" | sed -E 's/.* ([0-9]+) x ([0-9]+),.*/\1 \2/')"
+  shown=1
+  for ((k = 0; k < outputs; k++)); do
+    for xy in "$((k * shot_w / outputs + 1)) 1" "$(((2 * k + 1) * shot_w / outputs / 2)) $((shot_h / 2))"; do
+      ((0x$(png_pixel "$work/workspace.png" $xy | cut -c5-6) >= 0x80)) || shown=0
+    done
+  done
+  ((shown)) && break
+  ((SECONDS < deadline)) || fail "the wallpaper did not show within ${LIMIT}s"
+  sleep 0.1
+done
 # The screen in logical units (the pointer's, the windows'); the workspace picture is in
 # physical pixels, the output's scale times as many.
-scale=${KWIN_SCALE:-1} outputs=${KWIN_OUTPUTS:-1}
-read -r shot_w shot_h <<<"$(file "$work/workspace.png" | sed -E 's/.* ([0-9]+) x ([0-9]+),.*/\1 \2/')"
 read -r screen_w screen_h <<<"$(awk "BEGIN { printf \"%d %d\", $shot_w / $scale + 0.5, $shot_h / $scale + 0.5 }")"
-# The pointer brought to (X, Y) in steps from three pixels left (or right) of it, then the
-# given actions: the last steps reach the frozen window even where it shows a little late.
-approach() { # X Y ACTIONS...
-  local x=$1 y=$2 d=-1
-  shift 2
-  ((x >= 3)) || d=1
-  input pointer $((x + 3 * d)) $y sleep 250 pointer $((x + 2 * d)) $y sleep 250 \
-    pointer $((x + d)) $y sleep 250 pointer $x $y sleep 350 "$@"
-}
 start_pick() { # OPTIONS...
   printf '[Colors]\nMain=ABCDEF\n' >"$ini"
   # Under the leak checker, traced through the system libraries without frame pointers, so that
@@ -112,40 +114,46 @@ start_pick() { # OPTIONS...
   if [ -n "${LSAN_OPTIONS:-}" ]; then
     traced=(ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0")
   fi
-  env -u QT_QPA_PLATFORM "${traced[@]}" "$run/tintaro" --pick "$@" >"$run/stdout" 2>"$run/stderr" &
+  env -u QT_QPA_PLATFORM TINTARO_TEST_EVENTS=1 TINTARO_PRINT_FIRST_PAINT=1 "${traced[@]}" \
+    "$run/tintaro" --pick "$@" >"$run/stdout" 2>"$run/stderr" &
   pid=$!
   pids+=("$pid")
 }
+# The frozen screenshot: a window of the program covering the whole screen, with the keyboard's
+# focus and the pointer's enter; main_rect is the program's other window, if any.
 wait_frozen() {
-  for _ in $(seq $((100 * PACE))); do
-    if program_windows | grep -qx "0 0 $screen_w $screen_h"; then
-      main_rect=$(program_windows | grep -vx "0 0 $screen_w $screen_h" | head -1 || true)
-      sleep 0.6 # mapped and painted: KWin lists a window before it shows it
-      return 0
-    fi
-    kill -0 "$pid" 2>/dev/null || fail "--pick ended before the screenshot showed: $(cat "$run/stderr")"
-    sleep 0.1
-  done
-  fail "no full-screen frozen window: $(program_windows | tr '\n' ' ') $(cat "$run/stderr")"
+  session_kind=frozen
+  session_ready 1
+  local windows
+  windows=$(program_windows)
+  grep -qx "0 0 $screen_w $screen_h" <<<"$windows" ||
+    fail "no full-screen frozen window: $(tr '\n' ' ' <<<"$windows") $(cat "$run/stderr")"
+  main_rect=$(grep -vx "0 0 $screen_w $screen_h" <<<"$windows" | head -1 || true)
 }
-# A live session: the program's window is up and no full-screen window comes (the frozen way
-# would show one); every window seen is kept in live-windows.
+# A live session: the overlay holds the keyboard and has the pointer's enter, the program's
+# window is up, and no full-screen window came (the frozen way would show one); every window seen
+# is kept in live-windows.
 wait_live() {
+  session_kind=live
+  session_ready 1
   main_rect=
-  for _ in $(seq $((100 * PACE))); do
-    program_windows >>"$work/live-windows"
-    main_rect=$(program_windows | grep -vx "0 0 $screen_w $screen_h" | head -1 || true)
-    [ -n "$main_rect" ] && break
+  local deadline=$((SECONDS + LIMIT))
+  local windows
+  while :; do
     kill -0 "$pid" 2>/dev/null || fail "--pick ended before the session showed: $(cat "$run/stderr")"
-    sleep 0.1
+    windows=$(program_windows)
+    printf '%s\n' "$windows" >>"$work/live-windows"
+    main_rect=$(grep -vx "0 0 $screen_w $screen_h" <<<"$windows" | head -1 || true)
+    [ -n "$main_rect" ] && break
+    ((SECONDS < deadline)) || fail "the program's window did not show: $(cat "$run/stderr")"
+    sleep 0.05
   done
-  [ -n "$main_rect" ] || fail "the program's window did not show: $(cat "$run/stderr")"
-  sleep 0.6 # the overlay configured and shown
-  program_windows >>"$work/live-windows"
-  # No window as large as an output: the frozen way shows one on each.
+  # No window as large as an output, and no frozen window's focus: the frozen way shows one on each.
   ! awk -v w=$((screen_w / outputs)) -v h="$screen_h" '$3 >= w && $4 >= h { found = 1 }
       END { exit !found }' "$work/live-windows" ||
     fail "a full-screen window showed: the session is not live ($(cat "$run/stderr"))"
+  ! grep -q '^tintaro-event: frozen-' "$run/stderr" ||
+    fail "a frozen window showed: the session is not live ($(cat "$run/stderr"))"
 }
 # Where KWin trusts the program the session is live, else frozen through the portal.
 wait_session() {
@@ -182,20 +190,21 @@ pixels)
   [ "$outputs" = 1 ] || pick_points+=("$((screen_w / outputs - 1)) 500" "$((screen_w / outputs)) 300")
   for P in "${pick_points[@]}"; do
     read -r px py <<<"$P"
-    input pointer 20 $((screen_h / 2)) sleep 100
+    drive pointer 20 $((screen_h / 2))
     start_pick --format hex
     wait_session
     outside_main $px $py
-    approach $px $py key 28 sleep 300
+    keys_at "$px $py" $KEY_ENTER
     keep Return $px $py
   done
   read -r ax ay <<<"${points[0]}"
   read -r bx by <<<"${points[2]}"
   wa=$(truth $ax $ay) wb=$(truth $bx $by)
-  input pointer 20 $((screen_h / 2)) sleep 100 # the portal draws the cursor into its screenshot
+  drive pointer 20 $((screen_h / 2)) # the portal draws the cursor into its screenshot
   start_pick
   wait_session
-  approach $ax $ay key 41 sleep 300 pointer $((bx - 1)) $by sleep 200 pointer $bx $by sleep 350 key 41 sleep 300 key 1 sleep 300
+  keys_at "$ax $ay" $KEY_SQUARE "$bx $by" $KEY_SQUARE
+  session_key $KEY_ESC
   ended 1
   [ ! -s "$run/stdout" ] || fail "Escape printed '$(cat "$run/stdout")'"
   [ "$(setting Main)" = ABCDEF ] || fail "Escape after ²: the settings hold $(setting Main), not ABCDEF"
@@ -206,29 +215,34 @@ pixels)
 parked)
   for P in "${points[0]}" "${points[2]}"; do
     read -r px py <<<"$P"
-    input pointer $px $py sleep 100
+    drive pointer $px $py
     start_pick --format hex
     wait_session
     outside_main $px $py
-    input sleep 200 key 28 sleep 300
+    session_key $KEY_ENTER
     keep "Return without moving, pointer parked" $px $py
   done
   ;;
 cursor)
   read -r px py <<<"${points[0]}"
-  input pointer $px $py sleep 100
+  drive pointer $px $py
   start_pick --format hex
   wait_session
-  input pointer $((px + 60)) $((py + 40)) sleep 200 pointer $px $py sleep 350 key 28 sleep 300
+  # The hand goes away and rests there a moment (the user's gesture, not a wait for the
+  # program), then comes back and presses Return.
+  drive pointer $((px + 60)) $((py + 40))
+  sleep 0.2
+  drive pointer $px $py
+  session_key $KEY_ENTER
   keep "Return where the cursor was at the start" $px $py
   ;;
 files)
   read -r px py <<<"${points[0]}"
-  for key in 28 1; do
+  for key in $KEY_ENTER $KEY_ESC; do
     start_pick
     wait_frozen
-    approach $px $py key $key sleep 300
-    ended $([ $key = 28 ] && echo 0 || echo 1)
+    keys_at "$px $py" $key
+    ended $([ $key = $KEY_ENTER ] && echo 0 || echo 1)
   done
   after=$(screenshot_files)
   [ "$after" = "$before" ] || fail "screenshot files left: $(comm -13 <(echo "$before") <(echo "$after") | tr '\n' ' ')"

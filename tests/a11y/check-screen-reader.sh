@@ -13,8 +13,8 @@ fail() { echo "check-screen-reader: $*" >&2; exit 1; }
 [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || fail "no session bus (run under dbus-run-session)"
 [ -n "${DISPLAY:-}" ] || fail "no X display (run under scripts/with-xvfb)"
 
-# Waits stretched where the program runs slower (under the sanitizers).
-PACE=${TINTARO_TEST_PACE:-$([ -n "${LSAN_OPTIONS:-}" ] && echo 3 || echo 1)}
+# Each wait is on its event, given up after this many seconds.
+LIMIT=${TINTARO_TEST_LIMIT:-60}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tintaro-a11y.XXXXXX")
 launcher_pid="" reader_pid="" pid=""
@@ -46,27 +46,27 @@ has_bus() {
   dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
     org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'
 }
-for _ in $(seq $((100 * PACE))); do
-  has_bus && break
+end=$((SECONDS + LIMIT))
+until has_bus; do
   kill -0 "$launcher_pid" 2>/dev/null || fail "the launcher ended: $(cat "$work/launcher.log")"
-  sleep 0.05
+  [ "$SECONDS" -lt "$end" ] || fail "org.a11y.Bus never appeared on the session bus"
+  sleep 0.02
 done
-has_bus || fail "org.a11y.Bus never appeared on the session bus"
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
   org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
   variant:boolean:true >/dev/null || fail "org.a11y.Status IsEnabled could not be switched on"
 
 # The screen reader listens first, then the program starts with its own settings file.
 main=C08040 slot1=204080
-"$python" "$here/screen-reader.py" "$main" "$slot1" --wait $((10 * PACE)) \
+"$python" "$here/screen-reader.py" "$main" "$slot1" --wait "$LIMIT" \
   --ready "$work/listening" &
 reader_pid=$!
-for _ in $(seq $((100 * PACE))); do
-  [ -e "$work/listening" ] && break
-  kill -0 "$reader_pid" 2>/dev/null || break
-  sleep 0.05
+end=$((SECONDS + LIMIT))
+until [ -e "$work/listening" ]; do
+  kill -0 "$reader_pid" 2>/dev/null && [ "$SECONDS" -lt "$end" ] ||
+    fail "the screen reader did not start listening"
+  sleep 0.02
 done
-[ -e "$work/listening" ] || fail "the screen reader did not start listening"
 mkdir -m 700 "$work/run"
 cp "$exe" "$work/run/tintaro"
 printf '[Colors]\nMain=%s\nPalette=%s,\n' "$main" "$slot1" >"$work/run/tintaro.ini"

@@ -8,6 +8,7 @@
 # Usage: check-instance-socket.sh TINTARO (as root, to run the second user)
 set -euo pipefail
 exe=$1
+LIMIT=${TINTARO_TEST_LIMIT:-60}
 here=$(cd "$(dirname "$0")" && pwd)
 python=/usr/bin/python3
 if [ "$(id -u)" -ne 0 ] || ! command -v setpriv >/dev/null; then
@@ -25,6 +26,16 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "${0##*/}: $*" >&2; exit 1; }
+# True while the process runs (a zombie has ended).
+running() { [ -r "/proc/$1/status" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status"; }
+# listens PATH: waits until the socket at PATH exists, for at most $LIMIT s.
+listens() {
+  local end=$((SECONDS + LIMIT))
+  until [ -S "$1" ]; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.02
+  done
+}
 
 # The shared temporary folder, as /tmp is; the user's copy of the program keeps its settings
 # beside it, and so does nobody's.
@@ -48,42 +59,47 @@ name=$(socket_name 0 "$work/root/tintaro.ini")
 mine=$tmp/tintaro-0 # the user's own folder of sockets
 
 # The user's program and nobody's, with no runtime folder; run as "${tintaro[@]}" ARGS, so that
-# a background one's $! is the program itself.
+# a background one's $! is the program itself. The user's says "first-paint" once its window
+# is up.
 tintaro=(env -i PATH="$PATH" HOME="$work/root" TMPDIR="$tmp" QT_QPA_PLATFORM=offscreen
-  "$work/root/tintaro")
+  TINTARO_PRINT_FIRST_PAINT=1 "$work/root/tintaro")
 their_tintaro=(setpriv --reuid=65534 --regid=65534 --clear-groups -- env -i PATH="$PATH"
   HOME="$work/nobody" TMPDIR="$tmp" QT_QPA_PLATFORM=offscreen "$work/nobody/tintaro")
-# ends ARGS...: runs the user's program, which must end within 20 s; sets $status, $out, $err.
+# ends ARGS...: runs the user's program, which must end by itself within $LIMIT s; sets $status,
+# $out, $err.
 ends() {
   status=0
   "${tintaro[@]}" "$@" >"$work/out" 2>"$work/err" &
-  local pid=$!
+  local pid=$! end=$((SECONDS + LIMIT))
   pids+=("$pid")
-  for _ in $(seq 400); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  if kill -0 "$pid" 2>/dev/null; then
+  while running "$pid" && [ "$SECONDS" -lt "$end" ]; do sleep 0.02; done
+  if running "$pid"; then
     kill -KILL "$pid"
-    fail "tintaro $* still runs after 20 s: $(cat "$work/err")"
+    fail "tintaro $* still runs after $LIMIT s: $(cat "$work/err")"
   fi
   wait "$pid" || status=$?
   out=$(cat "$work/out")
   err=$(cat "$work/err")
 }
-# runs_alone ARGS...: runs the user's program, which must still run 3 s later (it took no
-# answer from elsewhere: its own window is up); then ends it; sets $out and $err.
+# runs_alone ARGS...: runs the user's program, which must put up its own window (it took no
+# answer from elsewhere: that is settled before the window is made) and still run; then ends
+# it; sets $out and $err.
 runs_alone() {
+  # Emptied first: the program opens them only once started, and until then they would still
+  # show the last run's window.
+  : >"$work/out"
+  : >"$work/err"
   "${tintaro[@]}" "$@" >"$work/out" 2>"$work/err" &
-  local pid=$! status=0
+  local pid=$! status=0 end=$((SECONDS + LIMIT))
   pids+=("$pid")
-  for _ in $(seq 60); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
+  until grep -q '^first-paint ' "$work/err"; do
+    running "$pid" || break
+    [ "$SECONDS" -lt "$end" ] || fail "tintaro $*: no window after $LIMIT s: $(cat "$work/err")"
+    sleep 0.02
   done
   out=$(cat "$work/out")
   err=$(cat "$work/err")
-  if ! kill -0 "$pid" 2>/dev/null; then
+  if ! running "$pid"; then
     wait "$pid" || status=$?
     fail "tintaro $* ended with status $status, printing «$out»: $err"
   fi
@@ -98,12 +114,11 @@ plant() {
   : >"$said"
   "${run[@]}" "$python" "$work/planted-socket.py" "$@" >"$said" &
   pids+=($!)
-  for _ in $(seq 200); do
-    planted=$(head -n1 "$said")
-    [ -n "$planted" ] && return 0
-    sleep 0.05
+  local end=$((SECONDS + LIMIT))
+  until planted=$(head -n1 "$said"); [ -n "$planted" ]; do
+    [ "$SECONDS" -lt "$end" ] || fail "the planted socket did not start ($*)"
+    sleep 0.02
   done
-  fail "the planted socket did not start ($*)"
 }
 unplant() {
   for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; done
@@ -169,7 +184,7 @@ as_nobody touch "$tmp/$name" "$tmp/$name.lock"
 "${tintaro[@]}" 2>"$work/first.err" &
 first=$!
 pids+=("$first")
-for _ in $(seq 200); do [ -S "$mine/$name" ] && break; sleep 0.05; done
+listens "$mine/$name" || fail "the first Tintaro does not listen: $(cat "$work/first.err")"
 ends
 [ "$status" -eq 0 ] || fail "the second start did not hand over (status $status): $err"
 kill -0 "$first" || fail "the first Tintaro is gone: $(cat "$work/first.err")"
@@ -180,20 +195,19 @@ unplant
 "${their_tintaro[@]}" 2>"$work/nobody.err" &
 pids+=($!)
 theirs=$tmp/tintaro-65534/$(socket_name 65534 "$work/nobody/tintaro.ini")
-for _ in $(seq 200); do [ -S "$theirs" ] && break; sleep 0.05; done
-[ -S "$theirs" ] || fail "nobody's Tintaro does not listen: $(cat "$work/nobody.err")"
+listens "$theirs" || fail "nobody's Tintaro does not listen: $(cat "$work/nobody.err")"
 said=$("$python" -c 'import socket, sys
-s = socket.socket(socket.AF_UNIX); s.settimeout(5); s.connect(sys.argv[1])
+s = socket.socket(socket.AF_UNIX); s.settimeout(float(sys.argv[2])); s.connect(sys.argv[1])
 try:
     s.sendall(b"show\n")
     print(s.recv(16) or "closed")
 except ConnectionError:  # hung up on before or after the request
     print("closed")
 except socket.timeout:
-    print("silent")' "$theirs")
+    print("silent")' "$theirs" "$LIMIT")
 [ "$said" = closed ] || fail "another user's request got $said, not a closed connection"
 status=0
-timeout -s KILL 20 "${their_tintaro[@]}" || status=$?
+timeout -s KILL "$LIMIT" "${their_tintaro[@]}" || status=$?
 [ "$status" -eq 0 ] || fail "nobody's second start did not hand over (status $status)"
 unplant
 
@@ -207,8 +221,7 @@ for limit in "${limits[@]}"; do
   (ulimit -n "$limit" && exec "${tintaro[@]}") 2>"$work/first.err" &
   first=$!
   pids+=("$first")
-  for _ in $(seq 200); do [ -S "$mine/$name" ] && break; sleep 0.05; done
-  [ -S "$mine/$name" ] || fail "the first Tintaro does not listen: $(cat "$work/first.err")"
+  listens "$mine/$name" || fail "the first Tintaro does not listen: $(cat "$work/first.err")"
   plant flood "$mine/$name" 1100
   flooder=${pids[-1]}
   echo "limit $limit: the flood holds $planted connections"

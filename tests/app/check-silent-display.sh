@@ -4,6 +4,7 @@
 # display, not wait without end. Usage: check-silent-display.sh TINTARO
 set -euo pipefail
 exe=$1
+LIMIT=${TINTARO_TEST_LIMIT:-60}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/tintaro-silent.XXXXXX")
 pids=()
@@ -21,23 +22,23 @@ plant() {
   : >"$said"
   /usr/bin/python3 "$here/planted-socket.py" "$@" >"$said" &
   pids+=($!)
-  for _ in $(seq 200); do
-    planted=$(head -n1 "$said")
-    [ -n "$planted" ] && return 0
-    sleep 0.05
+  local end=$((SECONDS + LIMIT))
+  until planted=$(head -n1 "$said"); [ -n "$planted" ]; do
+    [ "$SECONDS" -lt "$end" ] || fail "the planted socket did not start"
+    sleep 0.02
   done
-  fail "the planted socket did not start"
 }
 
-# run EXPECTED-LINE ENV...: the program must end within 15 s (its check gives up after 3),
-# with status 3 (no pick possible) and exactly EXPECTED-LINE on stderr.
+# run EXPECTED-LINE ENV...: the program must end by itself (its check gives up after 3 s; it
+# is killed after $LIMIT s), with status 3 (no pick possible) and exactly EXPECTED-LINE on
+# stderr.
 run() {
   local expected=$1
   shift
   local status=0
   env -i PATH="$PATH" HOME="$work" XDG_CONFIG_HOME="$work" XDG_RUNTIME_DIR="$work/run" "$@" \
-    timeout -s KILL 15 "$exe" >"$work/out" 2>"$work/err" || status=$?
-  [ "$status" -ne 137 ] || fail "still waiting on the silent display after 15 s ($*)"
+    timeout -s KILL "$LIMIT" "$exe" >"$work/out" 2>"$work/err" || status=$?
+  [ "$status" -ne 137 ] || fail "still waiting on the silent display after $LIMIT s ($*)"
   [ "$status" -eq 3 ] || fail "status $status, not 3 ($*): $(cat "$work/err")"
   [ "$(cat "$work/err")" = "$expected" ] ||
     fail "said «$(cat "$work/err")», not «$expected» ($*)"

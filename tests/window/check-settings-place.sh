@@ -4,6 +4,9 @@
 # file planted there left alone. Usage: check-settings-place.sh TINTARO
 set -euo pipefail
 exe=$1
+LIMIT=${TINTARO_TEST_LIMIT:-60}
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../x11/x11-lib.sh" # running
 work=$(mktemp -d "${TMPDIR:-/tmp}/tintaro-place.XXXXXX")
 pid=""
 cleanup() {
@@ -24,11 +27,13 @@ run() {
   : >"$work/err"
   "$1/tintaro" 2>"$work/err" &
   pid=$!
-  for _ in $(seq 200); do
-    grep -q '^first-paint' "$work/err" && break
-    sleep 0.05
+  local end=$((SECONDS + LIMIT))
+  until grep -q '^first-paint' "$work/err"; do
+    if [ "$SECONDS" -ge "$end" ] || ! running "$pid"; then
+      echo "no window in $1"; cat "$work/err"; exit 1
+    fi
+    sleep 0.02
   done
-  grep -q '^first-paint' "$work/err" || { echo "no window in $1"; cat "$work/err"; exit 1; }
   kill -TERM "$pid"
   wait "$pid"
   pid=""

@@ -3,6 +3,10 @@
 # does, so the settings are written. Usage: check-signal-close.sh TINTARO (under with-xvfb).
 set -euo pipefail
 exe=$1
+LIMIT=${TINTARO_TEST_LIMIT:-60}
+here=$(cd "$(dirname "$0")" && pwd)
+fail() { echo "check-signal-close: $*"; exit 1; }
+source "$here/../x11/x11-lib.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/tintaro-signal.XXXXXX")
 pid=""
 cleanup() {
@@ -16,11 +20,7 @@ printf '[Colors]\nMain=123456\n' > "$work/tintaro.ini"
 for sig in TERM INT HUP; do
   "$work/tintaro" &
   pid=$!
-  for _ in $(seq 100); do
-    xwininfo -root -tree 2>/dev/null | grep -q '"Tintaro"' && break
-    sleep 0.05
-  done
-  xwininfo -root -tree | grep -q '"Tintaro"' || { echo "no window before SIG$sig"; exit 1; }
+  wait_shown Tintaro
   kill -"$sig" "$pid"
   status=0
   wait "$pid" || status=$?

@@ -5,6 +5,10 @@
 # Usage: check-stopped-server.sh TINTARO
 set -euo pipefail
 exe=$1
+LIMIT=${TINTARO_TEST_LIMIT:-60}
+here=$(cd "$(dirname "$0")" && pwd)
+fail() { echo "check-stopped-server: $*"; exit 1; }
+source "$here/x11-lib.sh"
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/tintaro-stopped.XXXXXX")
 xvfb=""
@@ -32,40 +36,45 @@ export DISPLAY=":$display" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-# True while the process runs (a zombie has ended).
-running() { [ -r "/proc/$1/status" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status"; }
 
 # A copy in a folder of its own keeps its settings beside it.
 cp "$exe" "$work/tintaro"
 ini="$work/tintaro.ini"
 printf '[Colors]\nMain=123456\nIsRGB=1\n' > "$ini"
-"$work/tintaro" &
+events_file="$work/err"
+: >"$events_file"
+TINTARO_TEST_EVENTS=1 TINTARO_PRINT_FIRST_PAINT=1 "$work/tintaro" 2>"$events_file" &
 pid=$!
-for _ in $(seq 200); do
-  xwininfo -root -tree 2>/dev/null | grep -q '"Tintaro"' && break
-  sleep 0.05
-done
-xwininfo -root -tree | grep -q '"Tintaro"' || { echo "no window"; exit 1; }
-sleep 0.5
+wait_shown Tintaro
+until_true "the window never drew itself" grep -q '^first-paint ' "$events_file"
 
 # The mode button (design 54, 106, 52 x 26) of the 480 x 384 window at 480, 270: a click
 # switches to HSL, then the server stops. (A button's press repaints it at once and Qt's
 # backing store waits there for the server's answer: a change can't be made by a click once
-# the server is stopped, only just before.)
+# the server is stopped, only just before.) Slot 1's menu, opened and closed after it, shows
+# the click was taken: the program takes its input in order.
 xdotool mousemove $((480 + 80 * 480 / 588)) $((270 + 119 * 384 / 468)) click 1
+xdotool mousemove $((480 + 149 * 480 / 588)) $((270 + 46 * 384 / 468)) click 3
+wait_program_windows 2
+xdotool key Escape
+wait_program_windows 1
 kill -STOP "$xvfb"
-sleep 0.3
+# The change is written about a second after it is made: a slow machine may have written it
+# already, and then only the exit is measured.
+early=""
+grep -q '^IsRGB=0' "$ini" && early=1
 kill -TERM "$pid"
 sent=$(now_ms)
 
 written=""
 gone=""
-while [ -z "$gone" ] && [ $(( $(now_ms) - sent )) -lt 5000 ]; do
+while [ -z "$gone" ] && [ $(( $(now_ms) - sent )) -lt $((LIMIT * 1000)) ]; do
   [ -z "$written" ] && grep -q '^IsRGB=0' "$ini" && written=$(( $(now_ms) - sent ))
   running "$pid" || gone=$(( $(now_ms) - sent ))
   sleep 0.02
 done
 [ -z "$written" ] && grep -q '^IsRGB=0' "$ini" && written=$(( $(now_ms) - sent ))
+[ -n "$early" ] && echo "the change was written before SIGTERM: its timing is not measured"
 echo "after SIGTERM: change written in ${written:-never} ms, program gone in ${gone:-never} ms"
 fail=0
 if [ -z "$written" ] || [ "$written" -gt 1000 ]; then

@@ -5,7 +5,7 @@ FUZZ_SECONDS ?= 60
 SMOKE_SECONDS ?= 5
 export CTEST_OUTPUT_ON_FAILURE := 1
 
-.PHONY: all build run test test-dev bench fuzz clean
+.PHONY: all build program run test test-dev bench fuzz clean
 
 all: build
 
@@ -14,22 +14,26 @@ build:
 	@cmake --preset dev >/dev/null
 	@cmake --build --preset dev
 
-run: build
+# The program alone: no test program is built before the window shows.
+program:
+	@scripts/install-deps build run
+	@cmake --preset dev >/dev/null
+	@cmake --build --preset dev --target tintaro
+
+run: program
 	@build/tintaro
 
-# The sanitizer build (clang: ASan + UBSan + leaks) runs every test, the package checks
-# aside, with a short smoke of every fuzz target; then the program as shipped (g++, optimised)
-# runs the tests labelled `shipped`: the arithmetic's exactness, the real program's checks and
-# the package, ending on ctest's summary. `make test-dev` runs every test with g++ as well.
-# Under the sanitizers, with two private compositors at once on this 2-core machine, sway
-# sometimes never delivers the first key of a live session's scenario to the program (traced: the
-# program's connection receives no event for it, and neither does its window); a test that fails
-# is run up to twice more, so only one that fails three times fails the run.
+# The sanitizer build (clang: ASan + UBSan + leaks) runs every test once, with a short smoke of
+# every fuzz target, but the package checks and the whole-program desktop scenarios labelled
+# `optimised`; then the program as shipped (g++, optimised) runs the tests labelled `shipped`:
+# the arithmetic's exactness, the real program's checks, every desktop scenario and the
+# package, ending on ctest's summary. A test that fails is a fault: nothing is run twice.
+# `make test-dev` runs every test with g++ as well. docs/TESTING.md says what each label needs.
 test:
 	@scripts/install-deps build test fuzz
 	@cmake --preset san -DTINTARO_FUZZ_SMOKE_SECONDS=$(SMOKE_SECONDS) >/dev/null
 	@cmake --build --preset san
-	@ctest --preset san --progress --repeat until-pass:3
+	@ctest --preset san --progress
 	@cmake --preset dev >/dev/null
 	@cmake --build --preset shipped
 	@ctest --preset shipped

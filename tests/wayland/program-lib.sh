@@ -257,6 +257,8 @@ legend_pixel() { "$drive" capture $(at $LEGEND_POINT) 1 1 | head -1 | cut -d' ' 
 click_pick() {
   local n
   n=$(($(events pick-start) + 1))
+  # The window's place now: the compositor may have placed it anew since it was first seen.
+  wait_window "$([ "$program_shell" = xwayland ] && echo Tintaro || echo org.tintaro.Tintaro)"
   drive pointer $(at $PICK_BUTTON)
   drive click
   session_ready "$n"

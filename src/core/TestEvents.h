@@ -12,7 +12,7 @@ namespace tintaro {
 bool TestEventsWanted();
 
 // Prints "tintaro-event: <what>" and a newline on standard error, when wanted. Safe from any
-// thread: the line is written by one write(2).
+// thread: the line goes out in one write(2) (short lines are never split), not through stdio.
 void TestEvent(std::string_view what);
 
 } // namespace tintaro

@@ -102,6 +102,7 @@ void PickController::toggle() {
         measure(*screen);
     m_picture = QImage(MagnifierSize.w, MagnifierSize.h, QImage::Format_RGB32);
     m_picture.fill(MagnifierBlack);
+    m_keyWaited = false;
     m_timer.start();
     TestEvent("pick-start");
 }

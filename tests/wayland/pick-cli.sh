@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `tintaro --pick` natively on headless sway (scripts/with-sway --wallpaper COORDS --mode
 # 1024x768): the session starts at once on the live overlay; Return prints the colour under the
-# pointer in the form asked for and exits 0; Escape prints nothing and exits 1.
+# pointer in the form asked for and exits 0, also with the pointer parked on the colour before the
+# start and never moved; Escape prints nothing and exits 1.
 # Usage: pick-cli.sh TINTARO WL-DRIVE
 exe=$1 drive=$2
 source "$(dirname "$0")/program-lib.sh"
@@ -22,6 +23,18 @@ Main=ABCDEF"
   [ "$(setting Main)" = "$(coord $px $py)" ] || fail "--format $form: the settings hold $(setting Main)"
   note "--pick --format $form: ok"
 done
+
+# The shortcut's flow: the pointer already on the colour, then the shortcut, then Return with no
+# move: the overlay's enter alone says where the pointer is.
+drive pointer $P
+program_args=(--pick --format hex)
+launch_program "[Colors]
+Main=ABCDEF"
+session_ready 1
+session_key "$KEY_ENTER"
+ended 0
+[ "$(setting Main)" = "$(coord $px $py)" ] || fail "shortcut, no move: the settings hold $(setting Main), not $(coord $px $py)"
+note "--pick with the pointer parked on the colour, Return without a move: ok"
 
 program_args=(--pick)
 start_program "[Colors]

@@ -101,7 +101,8 @@ std::string CssHslText(TAlphaColor Color) {
     float H, S, L;
     ColorToHsl(Color, H, S, L);
     const ShownHsl shown = ShowHsl(H, S, L);
-    return "hsl(" + std::to_string(shown.hue) + ' ' + std::to_string(shown.saturation) + "% " +
+    // A hue just below one turn rounds to 360, which CSS reads as 0: print it as 0.
+    return "hsl(" + std::to_string(shown.hue % 360) + ' ' + std::to_string(shown.saturation) + "% " +
            std::to_string(shown.lightness) + "%)";
 }
 

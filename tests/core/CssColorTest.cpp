@@ -52,6 +52,10 @@ TEST(CssColor, EveryFormOfAColour) {
         {Rgb(128, 128, 128), "#808080", "rgb(128 128 128)", "hsl(0 0% 50%)",
          "oklch(0.600 0.000 0.0)"},
         {Rgb(1, 1, 1), "#010101", "rgb(1 1 1)", "hsl(0 0% 0%)", "oklch(0.067 0.000 0.0)"},
+        // Hues just below one turn round to 360, printed as 0 (oklch wraps the same way).
+        {Rgb(255, 0, 1), "#ff0001", "rgb(255 0 1)", "hsl(0 100% 50%)", "oklch(0.628 0.258 29.2)"},
+        {Rgb(255, 0, 2), "#ff0002", "rgb(255 0 2)", "hsl(0 100% 50%)", "oklch(0.628 0.258 29.1)"},
+        {Rgb(0xAE, 7, 8), "#ae0708", "rgb(174 7 8)", "hsl(0 92% 35%)", "oklch(0.474 0.191 28.7)"},
         // Alpha is no part of any form.
         {0x00ABCDEFu, "#abcdef", "rgb(171 205 239)", "hsl(210 68% 80%)",
          "oklch(0.835 0.060 248.6)"},

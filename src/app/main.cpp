@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -152,6 +153,35 @@ void closeOnSignals(TTintaroMain& window) {
     for (int sig : {SIGTERM, SIGINT, SIGHUP})
         sigaction(sig, &action, nullptr);
 }
+// Qt ends the process when its connection to the display server breaks, with a line in
+// English and status 1, which says the user gave up. The line is caught first: the settings
+// are written, a French line takes its place, and the status is 3, as for any pick that cannot
+// go on. Any thread may be the one that learns it.
+std::atomic<TTintaroMain*> windowOnDisplay{nullptr};
+QtMessageHandler qtMessages = nullptr;
+
+bool connectionBroke(const QString& message) {
+    return message.startsWith(u"The X11 connection broke") ||
+           message.startsWith(u"The Wayland connection broke") ||
+           message.startsWith(u"The Wayland connection experienced a fatal error");
+}
+
+void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && connectionBroke(message)) {
+        static std::atomic_flag ending = ATOMIC_FLAG_INIT;
+        if (ending.test_and_set()) {
+            for (;;) // another thread is ending the process
+                ::pause();
+        }
+        if (TTintaroMain* window = windowOnDisplay.load())
+            window->displayLost();
+        fail("Tintaro : la connexion à l'affichage est perdue.");
+        ::_exit(tintaro::ExitCannotPick);
+    }
+    if (qtMessages)
+        qtMessages(type, context, message);
+}
+
 // With TINTARO_PRINT_FIRST_PAINT=1, prints "first-paint <CLOCK_MONOTONIC ns>" on stderr once,
 // when the window's first paint has been drawn, so the desktop benchmark can time the start-up.
 class FirstPaintStamp final : public QObject {
@@ -202,6 +232,7 @@ int main(int argc, char* argv[]) {
     }
     if (!prepareDisplay())
         return tintaro::ExitCannotPick;
+    qtMessages = qInstallMessageHandler(onQtMessage);
     // The clipboard's keeper starts now, while this process has one thread.
     std::optional<tintaro::ClipboardKeeper> keeper;
     if (command.copy)
@@ -226,6 +257,7 @@ int main(int argc, char* argv[]) {
                        nullptr);
     }
     TTintaroMain form;
+    windowOnDisplay = &form;
     instance.serve(form);
     closeOnSignals(form);
     stampFirstPaint(&form);
@@ -246,6 +278,7 @@ int main(int argc, char* argv[]) {
                 });
         });
     const int status = QApplication::exec();
+    windowOnDisplay = nullptr;
     // A --pick window closed before the end of its session printed nothing.
     return pick ? picked.value_or(tintaro::ExitCancelled) : status;
 }

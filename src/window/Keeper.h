@@ -28,6 +28,9 @@ public:
     void close();
     // The termination signals whose numbers arrive on fd (see TTintaroMain::closeOnSignals).
     void serveSignals(int fd);
+    // The display server has gone and the process is about to end: what the state holds is
+    // written now, from whichever thread learnt it.
+    void displayLost();
     // Hands the state to the writer when the settings or the session changed: called by the
     // window as its state changes, before each event and whenever the event loop goes idle.
     void look();

@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <climits>
 #include <optional>
@@ -122,7 +123,8 @@ void TTintaroMain::Keeper::fill(Settings& s) const {
     s.top = edges.top;
     s.left = edges.left;
     s.width = m_window.width();
-    s.mainColor = state.main.color | 0xFF000000u;
+    // A session's colour is the main colour only once kept: until then the one before it is.
+    s.mainColor = (state.pick.running ? state.pick.saveMainColor : state.main.color) | 0xFF000000u;
     s.palette = state.palette.colors;
     // Written only while the mixer is on: otherwise the file keeps the slot of an earlier run.
     s.gradient = state.palette.mixerSlot;
@@ -195,6 +197,19 @@ void TTintaroMain::Keeper::serveSignals(int fd) {
                 this, [this] { m_window.close(); }, Qt::QueuedConnection);
         },
         std::chrono::milliseconds(SignalGraceMs));
+}
+
+void TTintaroMain::Keeper::displayLost() {
+    if (!m_writer)
+        return;
+    // The state is the GUI thread's: from another thread, what was last handed is written.
+    if (QThread::currentThread() == thread())
+        look();
+    m_writer->writeNow();
+}
+
+void TTintaroMain::displayLost() {
+    m_keeper->displayLost();
 }
 
 void TTintaroMain::saveSettingsNow() {

@@ -80,6 +80,8 @@ public:
     // Closes the window when a signal's number (one byte) arrives on fd, served off the GUI
     // thread (the settings written at once; the process ends by the signal after a second).
     void closeOnSignals(int fd);
+    // The display server went away: writes what the settings should hold, from any thread.
+    void displayLost();
 
 protected:
     void changeEvent(QEvent* event) override;

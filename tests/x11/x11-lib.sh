@@ -38,7 +38,7 @@ focused_on() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 wait_focus() { until_true "the window $1 never had the keyboard" focused_on "$1"; }
 
 # True while the process runs (a zombie has ended).
-running() { [ -r "/proc/$1/status" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status"; }
+running() { [ -r "/proc/$1/status" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null; }
 
 # The program's lines on stderr (TINTARO_TEST_EVENTS=1) are read in order from $events_file,
 # past the last one a wait took; the program is $pid, whose end fails a wait at once.

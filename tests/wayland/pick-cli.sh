@@ -2,7 +2,8 @@
 # `tintaro --pick` natively on headless sway (scripts/with-sway --wallpaper COORDS --mode
 # 1024x768): the session starts at once on the live overlay; Return prints the colour under the
 # pointer in the form asked for and exits 0, also with the pointer parked on the colour before the
-# start and never moved; Escape prints nothing and exits 1.
+# start and never moved; Escape prints nothing and exits 1; the compositor gone during the session
+# ends it with status 3.
 # Usage: pick-cli.sh TINTARO WL-DRIVE
 exe=$1 drive=$2
 source "$(dirname "$0")/program-lib.sh"
@@ -43,4 +44,19 @@ press_when_ready "$KEY_ESC"
 ended 1
 [ ! -s "$run/stdout" ] || fail "Escape printed '$(cat "$run/stdout")'"
 note "--pick with Escape: nothing printed, status 1"
+
+# Last, as it ends the desktop: the compositor goes away during --pick. Nothing is printed, the
+# status is 3 and the line French, and the colour the session showed is not stored.
+program_args=(--pick)
+start_program "[Colors]
+Main=ABCDEF"
+session_ready 1
+drive pointer $P
+swaymsg exit >/dev/null 2>&1 || true
+ended 3
+[ ! -s "$run/stdout" ] || fail "compositor gone: printed '$(cat "$run/stdout")'"
+grep -q "^Tintaro : " "$run/stderr" || fail "compositor gone: no French line: $(cat "$run/stderr")"
+! grep -q "Wayland connection" "$run/stderr" || fail "compositor gone: Qt's English line shown"
+[ "$(setting Main)" = ABCDEF ] || fail "compositor gone: the settings hold $(setting Main)"
+note "--pick with the compositor gone: nothing printed, status 3, said in French"
 echo "pick-cli: ok"

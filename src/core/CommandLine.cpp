@@ -172,9 +172,9 @@ std::string HelpText() {
            "\n"
            "Tintaro choisit une couleur à l'écran, la règle et la garde dans une palette.\n"
            "\n"
-           "  --pick             montre la fenêtre et commence aussitôt à choisir une couleur ;\n"
-           "                     Entrée ou Retour arrière la garde et l'écrit sur la sortie\n"
-           "                     standard, Échap abandonne sans rien écrire\n"
+           "  --pick             montre la fenêtre et commence aussitôt le choix d'une\n"
+           "                     couleur ; Entrée ou Retour arrière la garde et l'écrit sur\n"
+           "                     la sortie standard, Échap abandonne sans rien écrire\n"
            "  --copy             avec --pick : met aussi la couleur gardée dans le\n"
            "                     presse-papier, où elle reste après la fin de Tintaro\n"
            "  --format FORME     la forme de la couleur écrite :\n"
@@ -193,11 +193,13 @@ std::string HelpText() {
            "  1  choix abandonné (Échap, le bouton de choix, la fenêtre fermée)\n"
            "  2  ligne de commande fautive\n"
            "  3  choix impossible (pas d'affichage, le Tintaro déjà lancé ne répond pas,\n"
-           "     capture refusée)\n"
+           "     capture refusée, affichage perdu)\n"
            "  4  écriture impossible (sortie standard, erreur standard ou presse-papier)\n"
            "\n"
            "Un seul Tintaro tourne par fichier de réglages : un second lancement le ramène\n"
-           "au premier plan (et, avec --pick, y commence le choix).\n";
+           "au premier plan (et, avec --pick, y commence le choix).\n"
+           "\n"
+           "La page de manuel en dit plus : man tintaro\n";
 }
 
 std::string VersionText() {

@@ -15,6 +15,20 @@ CommandLine Parse(const std::vector<std::string>& args) {
     return ParseCommandLine(std::vector<std::string_view>(args.begin(), args.end()));
 }
 
+// Columns a line takes on a terminal: one per character, as every character of these texts is
+// narrow; a tab or a control character has no fixed width and counts as too wide.
+std::size_t Columns(std::string_view line) {
+    std::size_t columns = 0;
+    for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            return std::string_view::npos;
+        if ((byte & 0xC0) != 0x80) // not a UTF-8 continuation byte
+            ++columns;
+    }
+    return columns;
+}
+
 } // namespace
 
 TEST(CommandLine, ActionsAndForms) {
@@ -105,6 +119,25 @@ TEST(CommandLine, TextsAreFrenchAndNameTheVersion) {
     EXPECT_NE(version.find(build::Version), std::string::npos) << version;
     EXPECT_NE(version.find(build::ReleaseDate), std::string::npos) << version;
     EXPECT_EQ(version.find('\n'), version.size() - 1);
+}
+
+TEST(CommandLine, TextsFitEightyColumns) {
+    EXPECT_EQ(Columns("Échap « é »"), 11u);
+    EXPECT_EQ(Columns("a\tb"), std::string_view::npos);
+    const struct {
+        const char* name;
+        std::string text;
+    } texts[] = {{"usage", UsageText()}, {"help", HelpText()}, {"version", VersionText()}};
+    for (const auto& t : texts) {
+        ASSERT_TRUE(t.text.ends_with('\n')) << t.name;
+        std::string_view rest = t.text;
+        while (!rest.empty()) {
+            const std::size_t end = rest.find('\n');
+            const std::string_view line = rest.substr(0, end);
+            EXPECT_LE(Columns(line), 80u) << t.name << ": " << line;
+            rest.remove_prefix(end + 1);
+        }
+    }
 }
 
 TEST(CommandLine, RequestsRoundTripAndStrangersAreRefused) {

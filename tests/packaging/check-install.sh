@@ -117,8 +117,8 @@ xmllint --noout "$prefix/share/icons/hicolor/scalable/apps/$app_id.svg" ||
 
 # The man page and the changelog carry the same version and date.
 man=$(zcat "$prefix/share/man/man1/tintaro.1.gz")
-[ "$(sed -n 1p <<<"$man")" = ".TH TINTARO 1 \"$release_date\" \"Tintaro $version\" \"User Commands\"" ] ||
-    fail "the man page's title line names another version or date: $(sed -n 1p <<<"$man")"
+[ "$(sed -n 2p <<<"$man")" = ".TH TINTARO 1 \"$release_date\" \"Tintaro $version\" \"Commandes de l'utilisateur\"" ] ||
+    fail "the man page's title line names another version or date: $(sed -n 2p <<<"$man")"
 changelog=$(zcat "$prefix/share/doc/tintaro/changelog.gz")
 [ "$(sed -n '1s/^tintaro (\([^)]*\)).*/\1/p' <<<"$changelog")" = "$version" ] ||
     fail "the changelog's first entry is not version $version"
@@ -126,18 +126,38 @@ trailer=$(grep -m1 '^ -- ' <<<"$changelog" | sed 's/.*>  //')
 [ "$trailer" = "$(TZ=UTC date -R -d "$release_date")" ] ||
     fail "the changelog's date '$trailer' is not $release_date"
 
+# The man page is French, in UTF-8: man reads its encoding from its first line.
+[ "$(sed -n 1p <<<"$man")" = '.\" -*- coding: UTF-8 -*-' ] ||
+    fail "the man page does not say it is UTF-8 on its first line"
+page=$work/tintaro.1
+zcat "$prefix/share/man/man1/tintaro.1.gz" >"$page"
+# Read as on a UTF-8 terminal from here on.
+export LC_ALL=C.UTF-8
+# As man shows it (preconv turning the accented letters into troff's own), on 80 columns.
+rendered=$(MANWIDTH=80 man -l "$page" | sed 's/\x1b\[[0-9;]*m//g; s/.\x08//g')
+for section in NOM SYNOPSIS DESCRIPTION OPTIONS FORMES "ÉTATS DE SORTIE" FICHIERS EXEMPLES; do
+    grep -qx "$section" <<<"$rendered" || fail "the man page has no section '$section'"
+done
+[ "$(wc -L <<<"$rendered")" -le 80 ] ||
+    fail "the man page is wider than 80 columns: $(grep -E '.{81}' <<<"$rendered")"
+
 # The man page documents the command line, every form and every exit status.
-rendered=$(zcat "$prefix/share/man/man1/tintaro.1.gz" | groff -man -rLL=400n -rHY=0 -Tutf8 -P-cbou 2>/dev/null)
+rendered=$(preconv -e UTF-8 "$page" | groff -man -rLL=400n -rHY=0 -Tutf8 -P-cbou 2>/dev/null)
 for want in -- --pick --copy --format --help --version css-hex css-rgb css-hsl oklch \
-        "EXIT STATUS" "a second after each change"; do
+        "une seconde après chaque changement" XDG_RUNTIME_DIR "130 pour SIGINT" \
+        "couleur=\$(tintaro --pick --format css-hex)" "tintaro --pick --copy"; do
     grep -qF -e "$want" <<<"$rendered" || fail "the man page does not mention '$want'"
 done
 for status in 0 1 2 3 4; do
-    grep -qE "^ +$status +[A-Z]" <<<"$rendered" || fail "the man page does not explain status $status"
+    grep -qE "^ +$status +[[:upper:]]" <<<"$rendered" ||
+        fail "the man page does not explain status $status"
 done
+grep -qxE ' +128 \+ n' <<<"$rendered" || fail "the man page does not explain the signals' statuses"
 
-# The man page renders without a warning.
-warnings=$(zcat "$prefix/share/man/man1/tintaro.1.gz" | groff -man -ww -z 2>&1)
+# The man page renders without a warning, as troff and as lintian read it.
+warnings=$(preconv -e UTF-8 "$page" | groff -man -ww -z 2>&1)
 [ -z "$warnings" ] || fail "the man page has troff warnings: $warnings"
+warnings=$(MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "man warns about the man page: $warnings"
 
 echo "install tree OK"

@@ -5,8 +5,11 @@
 namespace tintaro {
 
 // How long a display server has to answer the check, in milliseconds; one that accepts the
-// connection and stays silent longer counts as unreachable.
-inline constexpr int DisplayAnswerMs = 3000;
+// connection and stays silent longer counts as unreachable. An X server may be started only
+// when its first client comes (a compositor's Xwayland), which takes seconds on a busy laptop:
+// its client can't tell it from a silent socket, so X11 gets the longer bound.
+inline constexpr int X11AnswerMs = 15000;
+inline constexpr int WaylandAnswerMs = 3000;
 
 enum class DisplayProblem {
     None,         // reachable, and it has the screen named
@@ -15,12 +18,12 @@ enum class DisplayProblem {
 };
 
 // name: a display name as in DISPLAY (":1", "host:0.2"). A server that does not finish the
-// connection's setup within DisplayAnswerMs is Unreachable.
+// connection's setup within X11AnswerMs is Unreachable.
 DisplayProblem CheckX11Display(const char* name);
 
 // True when a Wayland compositor at name (WAYLAND_DISPLAY: a socket name in runtimeDir,
 // XDG_RUNTIME_DIR, or an absolute path) accepts a connection and answers a round trip within
-// DisplayAnswerMs.
+// WaylandAnswerMs.
 bool CanReachWayland(const char* name, const char* runtimeDir);
 
 } // namespace tintaro

@@ -80,7 +80,7 @@ bool CanReachWayland(const char* name, const char* runtimeDir) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return false;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(DisplayAnswerMs);
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(WaylandAnswerMs);
     const bool ok = connectBy(fd, address, deadline) && answersRoundTrip(fd, deadline);
     ::close(fd);
     return ok;

@@ -29,7 +29,7 @@ plant() {
   done
 }
 
-# run EXPECTED-LINE ENV...: the program must end by itself (its check gives up after 3 s; it
+# run EXPECTED-LINE ENV...: the program must end by itself (its check gives up after 15 s; it
 # is killed after $LIMIT s), with status 3 (no pick possible) and exactly EXPECTED-LINE on
 # stderr.
 run() {
@@ -54,3 +54,35 @@ plant silent "$work/run/wayland-silent"
 run "Tintaro : impossible de joindre l'affichage Wayland « wayland-silent »." \
   WAYLAND_DISPLAY=wayland-silent
 echo "silent displays are given up with one line"
+
+# An X server started by its first client, as a compositor's Xwayland is, and slow to come up
+# on a busy machine: its first greeting comes 6 s late. The program waits for it and shows its
+# window there, then closes on SIGTERM as usual.
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
+mkfifo "$work/displayfd"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -noreset -nolisten tcp 3>"$work/displayfd" \
+  >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+real=""
+read -r -t "$LIMIT" real <"$work/displayfd" || true
+[ -n "$real" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+plant late-x11 6 "$real"
+mkdir -p "$work/late"
+cp "$exe" "$work/late/tintaro"
+# (The stand-in passes bytes, not file descriptors: Qt's shared-memory images are left off.)
+env -i PATH="$PATH" HOME="$work" XDG_RUNTIME_DIR="$work/run" DISPLAY=":$planted" \
+  QT_XCB_NO_MITSHM=1 TINTARO_PRINT_FIRST_PAINT=1 "$work/late/tintaro" >"$work/out" 2>"$work/err" &
+late=$!
+pids+=("$late")
+end=$((SECONDS + LIMIT))
+until DISPLAY=":$real" xdotool search --onlyvisible --name '^Tintaro$' >/dev/null 2>&1 &&
+  grep -q '^first-paint ' "$work/err"; do
+  kill -0 "$late" 2>/dev/null || fail "gave up a display that came late: $(cat "$work/err")"
+  [ "$SECONDS" -lt "$end" ] || fail "no window on the late display after $LIMIT s"
+  sleep 0.02
+done
+kill -TERM "$late"
+status=0
+wait "$late" || status=$?
+[ "$status" -eq 0 ] || fail "status $status after SIGTERM on the late display: $(cat "$work/err")"
+echo "an X server that answers 6 s late is waited for"

@@ -6,6 +6,9 @@ then runs until killed.
 planted-socket.py silent PATH        never says anything
 planted-socket.py answer PATH TEXT   reads one line from each caller, answers TEXT, hangs up
 planted-socket.py x11                silent, at a free X display number (abstract socket)
+planted-socket.py late-x11 SECONDS N at a free X display number, as an X server started on
+                                     demand: callers wait until SECONDS after the first one
+                                     came, then each is joined to the real X server of :N
 planted-socket.py answer-as UID PATH TEXT
                                      as answer, but listens as the user UID (binds as root first)
 planted-socket.py flood PATH N       opens up to N connections to PATH within 5 s and holds them
@@ -29,7 +32,7 @@ def main():
     if mode == "flood":
         flood(sys.argv[2], int(sys.argv[3]))
         return
-    if mode == "x11":
+    if mode in ("x11", "late-x11"):
         for number in range(3000, 4000):
             try:
                 server = listen_at("\0/tmp/.X11-unix/X%d" % number)
@@ -52,11 +55,18 @@ def main():
         server = listen_at(sys.argv[2])
         print("ready", flush=True)
     held = []
+    up_at = None
     while True:
         caller, _ = server.accept()
         held.append(caller)
         if mode == "answer":
             threading.Thread(target=answer, args=(caller, sys.argv[3]), daemon=True).start()
+        elif mode == "late-x11":
+            import time
+            if up_at is None:
+                up_at = time.monotonic() + float(sys.argv[2])
+            threading.Thread(target=join_late, args=(caller, up_at, sys.argv[3]),
+                             daemon=True).start()
 
 
 def flood(path, count):
@@ -77,6 +87,33 @@ def flood(path, count):
     print(len(held), flush=True)
     while True:
         time.sleep(60)
+
+
+def join_late(caller, up_at, display):
+    import time
+    time.sleep(max(0.0, up_at - time.monotonic()))
+    server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    try:
+        server.connect("/tmp/.X11-unix/X" + display)
+    except OSError:
+        caller.close()
+        return
+    def pump(source, sink):
+        try:
+            while True:
+                data = source.recv(65536)
+                if not data:
+                    break
+                sink.sendall(data)
+        except OSError:
+            pass
+        for end in (source, sink):
+            try:
+                end.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+    threading.Thread(target=pump, args=(server, caller), daemon=True).start()
+    pump(caller, server)
 
 
 def answer(caller, text):

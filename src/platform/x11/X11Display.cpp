@@ -90,7 +90,7 @@ bool canOpen(const char* name, bool& screenMissing) {
     ::close(result[1]);
     char answer = 'n';
     const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(DisplayAnswerMs);
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(X11AnswerMs);
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                               deadline - std::chrono::steady_clock::now())

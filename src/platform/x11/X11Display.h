@@ -13,7 +13,7 @@ struct Display {
 // The display Qt runs on; a null connection when Qt does not run on xcb.
 Display qtDisplay();
 
-// Connects to the display name; true when the server answers within DisplayAnswerMs and has
+// Connects to the display name; true when the server answers within X11AnswerMs and has
 // the screen it names, screenMissing true when it answers but lacks that screen. Forks: call it
 // while the process has one thread.
 bool canOpen(const char* name, bool& screenMissing);

@@ -33,11 +33,14 @@ struct SettingsWriter::Shared {
         [[maybe_unused]] const auto n = ::write(wake, &one, sizeof one);
     }
     bool writeLatest(bool always = false);
+    [[noreturn]] void endOnceWritten(int sig);
     void run();
 
     const std::string path;
     const std::chrono::milliseconds delay;
-    std::mutex writing; // one writer of the file at a time, in the order the settings came
+    // One writer of the file at a time, in the order the settings came; held for good by the
+    // thread that ends the process.
+    std::timed_mutex writing;
     std::mutex mutex;   // guards what follows
     Settings latest, written;
     bool held = false;
@@ -52,7 +55,7 @@ struct SettingsWriter::Shared {
 };
 
 bool SettingsWriter::Shared::writeLatest(bool always) {
-    const std::lock_guard write(writing);
+    const std::lock_guard<std::timed_mutex> write(writing);
     Settings s;
     {
         const std::lock_guard lock(mutex);
@@ -94,6 +97,14 @@ int millisecondsUntil(const std::optional<Clock::time_point>& a,
 }
 } // namespace
 
+// A write cut short by the end leaves its temporary file beside the settings: the process ends
+// once the write under way (the window's last, at close) is done, or after the grace if it
+// hangs, and no other write begins.
+void SettingsWriter::Shared::endOnceWritten(int sig) {
+    [[maybe_unused]] const bool idle = writing.try_lock_for(grace);
+    endBy(sig);
+}
+
 void SettingsWriter::Shared::run() {
     for (;;) {
         int timeout, fd;
@@ -116,8 +127,10 @@ void SettingsWriter::Shared::run() {
             const auto n = ::read(fd, &sig, 1);
             if (n == 1 && sig != 0) {
                 std::unique_lock lock(mutex);
-                if (signalled)
-                    endBy(sig); // asked twice: no more waiting
+                if (signalled) { // asked twice: no more waiting
+                    lock.unlock();
+                    endOnceWritten(sig);
+                }
                 signalled = sig;
                 endAt = Clock::now() + grace;
                 lock.unlock();
@@ -132,12 +145,15 @@ void SettingsWriter::Shared::run() {
             }
         }
         bool write = false;
+        int end = 0;
         {
             const std::lock_guard lock(mutex);
             if (endAt && Clock::now() >= *endAt)
-                endBy(signalled);
+                end = signalled;
             write = !stopped && !held && due && Clock::now() >= *due;
         }
+        if (end)
+            endOnceWritten(end);
         if (write)
             writeLatest();
     }

@@ -31,3 +31,21 @@ for sig in TERM INT HUP; do
   printf '[Colors]\nMain=123456\n' > "$work/tintaro.ini"
 done
 echo "signals close the window and keep the settings"
+
+# A storm of signals: the first closes the window, a later one ends the program by the signal
+# (status 128 + its number) but never in the middle of a write, which would leave its temporary
+# file beside the settings.
+for round in 1 2 3 4 5; do
+  "$work/tintaro" &
+  pid=$!
+  wait_shown Tintaro
+  for _ in $(seq 200); do kill -INT "$pid" 2>/dev/null || break; done
+  status=0
+  wait "$pid" || status=$?
+  pid=""
+  case $status in 0 | 130) ;; *) echo "storm $round: exit status $status"; exit 1 ;; esac
+  leftovers=$(find "$work" -maxdepth 1 -name '.tintaro.ini.tmp*')
+  [ -z "$leftovers" ] || { echo "storm $round: left $leftovers"; exit 1; }
+  grep -q '^Main=123456' "$work/tintaro.ini" || { echo "storm $round: colour lost"; exit 1; }
+done
+echo "signal storms leave no temporary file and keep the settings"

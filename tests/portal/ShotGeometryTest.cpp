@@ -17,7 +17,14 @@ TEST(ShotGeometry, TheScaleIsThePicturesSizeOverTheDesktops) {
     const Case cases[] = {
         {{1920, 1080}, {1920, 1080}, 1.0},
         {{1280, 960}, {640, 480}, 2.0},
-        {{1280, 960}, {853, 640}, 1280.0 / 853}, // 1.5, its logical width rounded down
+        {{1280, 960}, {853, 640}, 1.5}, // its logical width rounded down
+        // Logical sizes that are not whole, and the -wlr portal's picture a pixel short: 1600 x
+        // 1000 at 1.5, 1366 x 771 at 1.25, a 2256 x 1504 laptop at 1.5, two 1.25 outputs.
+        {{1600, 999}, {1066, 666}, 1.5},
+        {{1366, 770}, {1092, 616}, 1.25},
+        {{2256, 1503}, {1504, 1002}, 1.5},
+        {{2732, 770}, {2184, 616}, 1.25},
+        {{1600, 999}, {1064, 666}, 0}, // Xwayland's narrower mode is not the desktop's width
         {{1280, 960}, {1024, 768}, 1.25},
         {{3200, 1000}, {1600, 500}, 2.0}, // two outputs side by side
         {{1920, 1080}, {1280, 720}, 1.5},

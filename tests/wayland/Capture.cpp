@@ -73,10 +73,24 @@ std::vector<uint32_t> Session::capture(int x, int y, int width, int height, bool
         x -= o.x;
         y -= o.y;
     }
+    return copyFrame(zwlr_screencopy_manager_v1_capture_output_region(
+                         screencopy, withCursor ? 1 : 0, o.output, x, y, width, height),
+                     capturedWidth, capturedHeight);
+}
+
+std::vector<uint32_t> Session::captureOutput(int& capturedWidth, int& capturedHeight) {
+    needs(screencopy, "zwlr_screencopy_manager_v1");
+    needs(shm, "wl_shm");
+    needs(outputs.empty() ? nullptr : outputs.front()->output, "wl_output");
+    return copyFrame(
+        zwlr_screencopy_manager_v1_capture_output(screencopy, 0, outputs.front()->output),
+        capturedWidth, capturedHeight);
+}
+
+std::vector<uint32_t> Session::copyFrame(zwlr_screencopy_frame_v1* frame, int& capturedWidth,
+                                         int& capturedHeight) {
     Frame f;
     f.version = screencopyVersion;
-    zwlr_screencopy_frame_v1* frame = zwlr_screencopy_manager_v1_capture_output_region(
-        screencopy, withCursor ? 1 : 0, o.output, x, y, width, height);
     zwlr_screencopy_frame_v1_add_listener(frame, &frameListener, &f);
     while (!f.offersDone && !f.failed)
         sync();

@@ -14,6 +14,7 @@ struct wl_seat;
 struct wl_output;
 struct zxdg_output_manager_v1;
 struct zxdg_output_v1;
+struct zwlr_screencopy_frame_v1;
 struct zwlr_screencopy_manager_v1;
 struct zwlr_virtual_pointer_manager_v1;
 struct zwlr_virtual_pointer_v1;
@@ -46,6 +47,11 @@ public:
     // region ends at that output's edges), row by row, as 0xRRGGBB.
     std::vector<uint32_t> capture(int x, int y, int width, int height, bool withCursor,
                                   int& capturedWidth, int& capturedHeight);
+    // The whole first output as the compositor holds it, in physical pixels, cursor left out:
+    // at a fractional scale no region of logical units maps onto whole pixels.
+    std::vector<uint32_t> captureOutput(int& capturedWidth, int& capturedHeight);
+    std::vector<uint32_t> copyFrame(zwlr_screencopy_frame_v1* frame, int& capturedWidth,
+                                    int& capturedHeight);
 
     // Adds the virtual pointer, or keyboard, to the seat now (else at the first action needing
     // it); each stays until the session ends.

@@ -9,6 +9,8 @@
 //                           line, RRGGBB each
 //   capture-cursor X Y W H  the same with the cursor drawn in
 //   shot X Y W H FILE       writes the region (cursor drawn in) as a PNG
+//   output-pixel X Y        prints the first output's physical pixel (X, Y), RRGGBB, from its
+//                           whole buffer, cursor left out
 //   sleep MS                waits MS milliseconds, the devices staying
 //   drop-pointer            unplugs the virtual pointer (the next pointer action plugs one)
 // Alone, without a compositor or with one:
@@ -119,6 +121,14 @@ void runActions(wldrive::Session& session, const Words& words, size_t& i) {
             int cw = 0, ch = 0;
             const auto pixels = session.capture(x, y, w, h, true, cw, ch);
             wldrive::writePng(words[i++], cw, ch, pixels);
+        } else if (action == "output-pixel") {
+            const int x = number(words, i, argc), y = number(words, i, argc);
+            int cw = 0, ch = 0;
+            const auto pixels = session.captureOutput(cw, ch);
+            if (x < 0 || y < 0 || x >= cw || y >= ch)
+                throw std::runtime_error("the pixel lies outside the output's " +
+                                         std::to_string(cw) + "x" + std::to_string(ch));
+            std::printf("%06X\n", static_cast<unsigned>(pixels[size_t(y) * cw + x]));
         } else if (action == "sleep") {
             std::this_thread::sleep_for(std::chrono::milliseconds(number(words, i, argc)));
         } else {

@@ -3,8 +3,9 @@
 # its -wlr backend and grim, started by scripts/with-wlr-portal) on headless sway: the program as
 # an X client on the session's Xwayland, started without the Wayland display's name, so the
 # frozen screenshot is the portal's. The output's scale is TINTARO_OUTPUT_SCALE when set (sway
-# takes fractions), else the one sway started with. Ground truth: grim's own picture of the
-# output, read at floor(logical point x scale).
+# takes fractions), else the one sway started with. Ground truth: the output's own buffer (wlr
+# screencopy of the whole output, in physical pixels), read at floor(logical point x scale):
+# grim rescales its picture where the logical size is not whole (1600 x 1000 at 1.5).
 # - the pointer parked away, then moved onto a point and Return: the screenshot's pixel there,
 #   at two points;
 # - no screenshot file is left behind.
@@ -18,7 +19,6 @@ fi
 exe=$1 drive=$2
 source "$(dirname "$0")/program-lib.sh"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-sway --xwayland"
-command -v grim >/dev/null || fail "grim is missing"
 
 if [ -n "${TINTARO_OUTPUT_SCALE:-}" ]; then
   swaymsg output HEADLESS-1 scale "$TINTARO_OUTPUT_SCALE" >/dev/null
@@ -36,28 +36,6 @@ if [ -n "${TINTARO_OUTPUT_SCALE:-}" ]; then
   wait_until "the wallpaper drawn at scale $scale" drawn
 fi
 
-# The colour of physical pixel (x, y) of a binary PPM, as RRGGBB.
-ppm_pixel() { # FILE X Y
-  /usr/bin/python3 - "$@" <<'PY'
-import sys
-data = open(sys.argv[1], "rb").read()
-fields, pos = [], 0
-while len(fields) < 4:
-    while data[pos:pos + 1].isspace():
-        pos += 1
-    end = pos
-    while not data[end:end + 1].isspace():
-        end += 1
-    fields.append(data[pos:end])
-    pos = end
-pos += 1
-assert fields[0] == b"P6" and fields[3] == b"255", fields
-w, h, x, y = int(fields[1]), int(fields[2]), int(sys.argv[2]), int(sys.argv[3])
-assert 0 <= x < w and 0 <= y < h, (w, h, x, y)
-r, g, b = data[pos + 3 * (y * w + x):pos + 3 * (y * w + x) + 3]
-print("%02X%02X%02X" % (r, g, b))
-PY
-}
 # The physical pixel that holds logical x: floor(x * scale).
 physical() { /usr/bin/python3 -c "import math,sys; print(math.floor(float(sys.argv[1]) * float(sys.argv[2])))" "$1" "$scale"; }
 
@@ -100,11 +78,9 @@ Q="5 5"
 pick() { # POINTER-BEFORE POINTER-AT-RETURN NAME
   local before=$1 at=$2 name=$3 x y truth want
   read -r x y <<<"$at"
-  # The truth: the output as grim sees it with the pointer where it is at the shot.
+  # The truth: the output's buffer, cursor left out, as the portal's screenshot will hold it.
   drive pointer $before
-  truth="$work/truth-$name.ppm"
-  grim -t ppm "$truth"
-  want=$(ppm_pixel "$truth" "$(physical "$x")" "$(physical "$y")")
+  want=$(drive output-pixel "$(physical "$x")" "$(physical "$y")")
   program_args=(--pick --format hex)
   launch_program "[Colors]
 Main=ABCDEF"

@@ -14,6 +14,10 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef TINTARO_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
+
 namespace tintaro::portal {
 
 namespace {
@@ -45,12 +49,37 @@ bool ColourOf(const QVariantMap& results, quint32& argb) {
     return true;
 }
 
-// The logical bounds of every screen together.
+// The logical bounds of every screen together. On X11 they are the root window's: Xwayland
+// gives its outputs modes a few units narrower than the compositor's outputs where their logical
+// width is not whole (1066.67 at 1600 x 1000 and scale 1.5 shows as a mode 1064 wide), while
+// the root, the pointer's range and the portal's picture span the whole output.
 QRect DesktopBounds() {
     QRect bounds;
     for (const QScreen* s : QGuiApplication::screens())
         bounds = bounds.united(s->geometry());
+#ifdef TINTARO_HAVE_XCB
+    if (auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                            : nullptr) {
+        if (xcb_connection_t* c = x11->connection()) {
+            const xcb_screen_iterator_t root = xcb_setup_roots_iterator(xcb_get_setup(c));
+            const QRect whole(0, 0, root.data ? root.data->width_in_pixels : 0,
+                              root.data ? root.data->height_in_pixels : 0);
+            if (whole.contains(bounds))
+                bounds = whole;
+        }
+    }
+#endif
     return bounds;
+}
+
+// A screen's logical geometry, its right and lower edges carried to the desktop's where they
+// lie on the screens' own bounds: the screen that ends the desktop shows its whole part.
+QRect ReachingEdges(QRect screen, const QRect& screens, const QRect& desktop) {
+    if (screen.right() == screens.right())
+        screen.setRight(desktop.right());
+    if (screen.bottom() == screens.bottom())
+        screen.setBottom(desktop.bottom());
+    return screen;
 }
 
 } // namespace
@@ -139,13 +168,17 @@ bool PortalCapture::freeze(const QImage& picture) {
     // scale, and each screen shows its own part of it.
     const QList<QScreen*> screens = QGuiApplication::screens();
     const QRect bounds = DesktopBounds();
+    QRect screensBounds;
+    for (const QScreen* s : screens)
+        screensBounds = screensBounds.united(s->geometry());
     const double scale = picture.isNull() ? 0 : ShotScale(picture.size(), bounds.size());
     if (screens.isEmpty() || scale <= 0)
         return false;
     m_desktop.setPicture(picture);
     m_mode = Mode::Frozen;
     for (QScreen* s : screens) {
-        const QRect part = ScreenPart(s->geometry(), bounds.topLeft(), scale, picture.size());
+        const QRect part = ScreenPart(ReachingEdges(s->geometry(), screensBounds, bounds),
+                                      bounds.topLeft(), scale, picture.size());
         auto window = std::make_unique<FrozenWindow>(s, m_desktop, part, scale);
         window->setLargeZone(m_largeZone);
         connect(window.get(), &FrozenWindow::keyPressed, this, &KeyCapture::keyPressed);

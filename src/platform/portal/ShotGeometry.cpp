@@ -17,12 +17,23 @@ constexpr double LargestScale = 4.0;
 double ShotScale(QSize picture, QSize desktop) {
     if (picture.isEmpty() || desktop.isEmpty())
         return 0;
-    const double scale = double(picture.width()) / desktop.width();
-    if (scale < SmallestScale || scale > LargestScale)
+    const double ratio = double(picture.width()) / desktop.width();
+    if (ratio < SmallestScale || ratio > LargestScale)
         return 0;
-    if (std::abs(picture.height() - desktop.height() * scale) > 1.0 + scale / 2)
+    // Compositors scale by steps of 1/120. Where a logical size is not whole it was rounded
+    // (less than a unit, scale pixels, off) and the portal's picture may be a pixel short or
+    // long: the step nearest the ratio is the scale when both sides agree with it that closely
+    // (1600 x 999 for 1066 x 666 is 1.5, which 1600 / 1066 only comes near).
+    const double stepped = std::round(ratio * 120) / 120;
+    const auto within = [](int pixels, int logical, double scale) {
+        return std::abs(pixels - logical * scale) < 1.0 + scale;
+    };
+    if (within(picture.width(), desktop.width(), stepped) &&
+        within(picture.height(), desktop.height(), stepped))
+        return stepped;
+    if (std::abs(picture.height() - desktop.height() * ratio) > 1.0 + ratio / 2)
         return 0;
-    return scale;
+    return ratio;
 }
 
 QRect ScreenPart(const QRect& screen, QPoint desktopCorner, double scale, QSize picture) {

@@ -11,9 +11,11 @@
 namespace tintaro::portal {
 
 // Physical pixels per logical unit of a picture of the whole desktop, whose logical bounds have
-// the size desktop: the width's ratio, when the height agrees with it (within a pixel and half a
-// logical unit, for logical sizes that were rounded) and it lies in 0.25 .. 4. 0 when the picture
-// cannot be a screenshot of this desktop (a 1 x 1 picture, another screen's, an empty one).
+// the size desktop: the step of 1/120 nearest the width's ratio when both sides agree with it
+// within a pixel and a logical unit (logical sizes and the picture are rounded at fractional
+// scales), else the width's ratio when the height agrees with it (within a pixel and half a
+// logical unit); in 0.25 .. 4. 0 when the picture cannot be a screenshot of this desktop (a 1 x 1
+// picture, another screen's, an empty one).
 double ShotScale(QSize picture, QSize desktop);
 
 // The part of the picture that shows a screen at logical geometry screen, the desktop's logical

@@ -26,4 +26,8 @@ DisplayProblem CheckX11Display(const char* name);
 // WaylandAnswerMs.
 bool CanReachWayland(const char* name, const char* runtimeDir);
 
+// The root window's size in Qt's own X connection: the whole X desktop, in logical units; false
+// when Qt does not run on X11.
+bool QtX11RootSize(int& width, int& height);
+
 } // namespace tintaro

@@ -61,6 +61,21 @@ DisplayProblem CheckX11Display(const char* name) {
 #endif
 }
 
+bool QtX11RootSize(int& width, int& height) {
+#if TINTARO_HAVE_XCB
+    const x11::Display display = x11::qtDisplay();
+    if (const xcb_screen_t* screen =
+            display.connection ? x11::screenOf(display.connection, display.root) : nullptr) {
+        width = screen->width_in_pixels;
+        height = screen->height_in_pixels;
+        return true;
+    }
+#endif
+    (void)width;
+    (void)height;
+    return false;
+}
+
 std::unique_ptr<ScreenSource> PlatformFactory::createScreenSource() {
 #if TINTARO_HAVE_XCB
     if (pickBackend() == PickBackend::X11)

@@ -1,5 +1,6 @@
 #include "platform/portal/PortalCapture.h"
 
+#include "platform/DisplayCheck.h"
 #include "platform/portal/FrozenWindow.h"
 #include "platform/portal/PortalRequest.h"
 #include "platform/portal/PortalScreenshot.h"
@@ -13,10 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-#ifdef TINTARO_HAVE_XCB
-#include <xcb/xcb.h>
-#endif
 
 namespace tintaro::portal {
 
@@ -57,18 +54,9 @@ QRect DesktopBounds() {
     QRect bounds;
     for (const QScreen* s : QGuiApplication::screens())
         bounds = bounds.united(s->geometry());
-#ifdef TINTARO_HAVE_XCB
-    if (auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                            : nullptr) {
-        if (xcb_connection_t* c = x11->connection()) {
-            const xcb_screen_iterator_t root = xcb_setup_roots_iterator(xcb_get_setup(c));
-            const QRect whole(0, 0, root.data ? root.data->width_in_pixels : 0,
-                              root.data ? root.data->height_in_pixels : 0);
-            if (whole.contains(bounds))
-                bounds = whole;
-        }
-    }
-#endif
+    int width = 0, height = 0;
+    if (QtX11RootSize(width, height) && QRect(0, 0, width, height).contains(bounds))
+        bounds = QRect(0, 0, width, height);
     return bounds;
 }
 

@@ -3,6 +3,7 @@
 // window goes at start.
 
 #include <optional>
+#include <span>
 
 namespace tintaro {
 
@@ -34,6 +35,17 @@ struct WindowPlace {
 WindowPlace StartPlace(long long savedWidth, std::optional<long long> savedLeft,
                        std::optional<long long> savedTop, int currentLeft, int currentTop,
                        double screenWidth, double screenHeight);
+
+// Where the window opens so that all of it can be reached, for its place from the settings
+// (after StartPlace and AdjustSize) and the screens' available areas (without the desktop's
+// panels), the primary screen first. A window of which every part lies on some screen stays
+// exactly where it is, across two screens side by side too. Otherwise it goes onto the screen
+// it overlaps most, or the nearest when it overlaps none (of equals, the first), moved the
+// least to lie inside it; a window larger than that screen first becomes the largest 5:4 size
+// that fits (height = width * 256 div 320), never below 320 x 256; along a side where even
+// that minimum does not fit, the window starts at the screen's edge. Without screens the place
+// is kept.
+WindowPlace KeepOnScreens(WindowPlace window, std::span<const WindowPlace> screens);
 
 struct WindowEdges {
     std::optional<long long> left, top; // absent: not written

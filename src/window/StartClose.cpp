@@ -22,6 +22,7 @@
 #include <optional>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 using namespace tintaro;
 
@@ -47,23 +48,19 @@ std::string TTintaroMain::SettingsPath() {
     return QFile::encodeName(dir).toStdString() + "/tintaro.ini";
 }
 
-void TTintaroMain::makeKeeper(const QString& Path, std::optional<bool> PlaceKnown) {
-    m_keeper = new Keeper(
-        *this, Path.isEmpty() ? SettingsPath() : QFile::encodeName(Path).toStdString(),
-        PlaceKnown.value_or(QGuiApplication::platformName() != QLatin1String("wayland")));
-}
-
 namespace {
-// True when some screen shows enough of a title bar at r to grab it with the pointer.
-bool titleBarReachable(const QRect& r) {
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect seen = screen->geometry().intersected(r);
-        if (seen.width() >= 40 && seen.height() >= 8)
-            return true;
-    }
-    return false;
+// Whether the platform reads and sets the window's place: not on Wayland, where the
+// compositor places the window.
+bool placeKnown(std::optional<bool> known) {
+    return known.value_or(QGuiApplication::platformName() != QLatin1String("wayland"));
 }
 } // namespace
+
+void TTintaroMain::makeKeeper(const QString& Path, std::optional<bool> PlaceKnown) {
+    m_keeper =
+        new Keeper(*this, Path.isEmpty() ? SettingsPath() : QFile::encodeName(Path).toStdString(),
+                   placeKnown(PlaceKnown));
+}
 
 void TTintaroMain::FormCreate() {
     const Settings s = m_keeper->load();
@@ -72,15 +69,21 @@ void TTintaroMain::FormCreate() {
     WindowPlace place =
         StartPlace(s.width, s.left, s.top, x(), y(), screen.width(), screen.height());
     const SizeF size = AdjustSize({double(place.width), double(place.height)});
-    QRect frame(place.left, place.top, int(size.w), int(size.h));
-    const QRect titleBar(frame.left(), frame.top(), frame.width(),
-                         std::max(1, frame.height() * 20 / DesignHeight));
-    if (!titleBarReachable(titleBar)) {
-        // A monitor that is gone would leave the window where nobody can reach it.
-        frame.moveTo(int(RoundHalfEven(screen.width()) / 4) + screen.left(),
-                     int(RoundHalfEven(screen.height()) / 4) + screen.top());
+    place.width = int(size.w);
+    place.height = int(size.h);
+    // Settings from another screen setup (a monitor gone, another scale) must leave no part of
+    // the window out of reach. Where the compositor places the window, only its size has to
+    // fit, on the screen Qt gives a new window: the primary one.
+    const QList<QScreen*> screens = placeKnown(m_world.placeKnown)
+                                        ? QGuiApplication::screens()
+                                        : QList<QScreen*>{QGuiApplication::primaryScreen()};
+    std::vector<WindowPlace> areas;
+    for (const QScreen* one : screens) {
+        const QRect a = one->availableGeometry();
+        areas.push_back({a.x(), a.y(), a.width(), a.height()});
     }
-    setGeometry(frame);
+    place = KeepOnScreens(place, areas);
+    setGeometry(place.left, place.top, place.width, place.height);
 
     for (int n = 1; n <= 9; ++n) {
         m_state.palette.colors[std::size_t(n - 1)] = s.palette[n - 1];

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 using namespace tintaro;
 
 TEST(WindowGeometry, AdjustSizeKeepsRatioAndMinimum) {
@@ -70,5 +73,53 @@ TEST(WindowGeometry, EdgesToSaveKeepTheStoredPlaceWhereItCannotBeRead) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.known << " " << c.left << "," << c.top);
         EXPECT_EQ(EdgesToSave(c.known, c.left, c.top, c.stored), c.want);
+    }
+}
+
+TEST(WindowGeometry, KeepOnScreens) {
+    const WindowPlace hd{0, 0, 1920, 1080};
+    const WindowPlace halfHd{0, 0, 960, 540}; // 1920 x 1080 pixels at scale 2
+    const WindowPlace rightOfHd{1920, 0, 1920, 1080};
+    const WindowPlace smallRight{1920, 0, 1280, 720};
+    const WindowPlace leftOfHd{-1280, 0, 1280, 1024};
+    const WindowPlace underPanel{0, 32, 1920, 1048}; // a panel along the top
+    constexpr int Far = std::numeric_limits<int>::max() - 10;
+    struct Case {
+        const char* what;
+        std::vector<WindowPlace> screens;
+        WindowPlace window, want;
+    } cases[] = {
+        {"fits", {hd}, {100, 50, 600, 480}, {100, 50, 600, 480}},
+        {"fits to the last pixel", {hd}, {1320, 600, 600, 480}, {1320, 600, 600, 480}},
+        {"saved at scale 1, bottom off", {halfHd}, {480, 270, 480, 384}, {480, 156, 480, 384}},
+        {"left and top off", {hd}, {-300, -5, 600, 480}, {0, 0, 600, 480}},
+        {"right off", {hd}, {1500, 10, 600, 480}, {1320, 10, 600, 480}},
+        {"under the panel", {underPanel}, {100, 0, 600, 480}, {100, 32, 600, 480}},
+        {"on no screen: the nearest", {hd}, {5000, 50, 600, 480}, {1320, 50, 600, 480}},
+        {"above every screen", {hd}, {100, -900, 600, 480}, {100, 0, 600, 480}},
+        {"nearest of two", {hd, leftOfHd}, {-3000, 100, 600, 480}, {-1280, 100, 600, 480}},
+        {"far out", {hd}, {Far, -Far, 600, 480}, {1320, 0, 600, 480}},
+        // All of it is shown, on two monitors: the user put it there.
+        {"across two screens", {hd, rightOfHd}, {1800, 100, 600, 480}, {1800, 100, 600, 480}},
+        // Below the shorter screen a corner is out of reach: onto the screen it overlaps most.
+        {"across a gap", {hd, smallRight}, {1800, 500, 600, 480}, {1920, 240, 600, 480}},
+        {"half on each, bottom off", {hd, rightOfHd}, {1620, 900, 600, 480}, {1320, 600, 600, 480}},
+        {"taller than the screen", {hd}, {100, 0, 1600, 1280}, {100, 0, 1350, 1080}},
+        {"larger than the screen", {halfHd}, {500, 100, 800, 640}, {285, 0, 675, 540}},
+        {"wider than a portrait screen",
+         {{0, 0, 800, 1280}},
+         {-50, 0, 1000, 800},
+         {0, 0, 800, 640}},
+        {"a screen below the minimum", {{0, 0, 300, 200}}, {50, 50, 600, 480}, {0, 0, 320, 256}},
+        {"an empty screen is none", {{0, 0, 0, 0}, hd}, {100, 50, 600, 480}, {100, 50, 600, 480}},
+        {"no screen", {}, {5000, 50, 600, 480}, {5000, 50, 600, 480}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WindowPlace got = KeepOnScreens(c.window, c.screens);
+        EXPECT_EQ(got, c.want);
+        // The size rule leaves the size as it is.
+        const SizeF size{double(got.width), double(got.height)};
+        EXPECT_EQ(AdjustSize(size), size);
     }
 }

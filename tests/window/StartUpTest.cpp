@@ -40,11 +40,13 @@ TEST_F(FormTest, WhereTheWindowStarts) {
         {"width of the screen ignored", "Left=100\nTop=50\nWidth=1920\n",
          QRect(480, 270, 480, 384)},
         {"width not a number", "Left=100\nTop=50\nWidth=wide\n", QRect(480, 270, 480, 384)},
-        {"partly off the screen is kept", "Left=-300\nTop=-5\nWidth=600\n",
-         QRect(-300, -5, 600, 480)},
-        // a monitor that is gone: the title bar would be out of reach
-        {"off every screen", "Left=5000\nTop=50\nWidth=600\n", QRect(480, 270, 600, 480)},
-        {"above every screen", "Left=100\nTop=-900\nWidth=600\n", QRect(480, 270, 600, 480)},
+        {"at the screen's edges", "Left=1320\nTop=600\nWidth=600\n", QRect(1320, 600, 600, 480)},
+        // settings from another screen setup: moved the least to lie on the screen
+        {"partly off the screen", "Left=-300\nTop=-5\nWidth=600\n", QRect(0, 0, 600, 480)},
+        {"bottom off the screen", "Left=480\nTop=900\nWidth=480\n", QRect(480, 696, 480, 384)},
+        {"off every screen", "Left=5000\nTop=50\nWidth=600\n", QRect(1320, 50, 600, 480)},
+        {"above every screen", "Left=100\nTop=-900\nWidth=600\n", QRect(100, 0, 600, 480)},
+        {"taller than the screen", "Left=100\nTop=0\nWidth=1600\n", QRect(100, 0, 1350, 1080)},
     };
     for (const Case& c : cases) {
         writeIni(QByteArray("[Window]\n") + c.window);
@@ -99,6 +101,16 @@ TEST_F(FormTest, WhereThePlaceCannotBeReadTheStoredOneIsKept) {
         EXPECT_EQ(saved.top, c.top);
         EXPECT_EQ(saved.width, 700); // the size is still the window's
     }
+}
+
+TEST_F(FormTest, WhereThePlaceCannotBeReadOnlyTheSizeIsFitted) {
+    setPlaceKnown(false);
+    writeIni("[Window]\nLeft=-1500\nTop=-40\nWidth=1600\n");
+    EXPECT_EQ(open().size(), QSize(1350, 1080));
+    const Settings saved = closeAndLoad();
+    EXPECT_EQ(saved.left, -1500);
+    EXPECT_EQ(saved.top, -40);
+    EXPECT_EQ(saved.width, 1350);
 }
 
 // The RGB Hexa separator is one blank by default: it must survive being written and read.

@@ -34,9 +34,15 @@ bool isRgbForm(int form) {
 // slot's four (its contrast with the main colour below them).
 constexpr qreal OneLine = 28, ThreeLines = 50, FourLines = 64;
 
-// Sets the bubble's text and height, its top-left corner and width unchanged.
+// The gap between a slot's lower edge and the tip of the bubble hanging below it.
+constexpr qreal BelowGap = 2;
+
+// Sets the bubble's text and the height of its body (the pointer on the top side adds its
+// length), its top-left corner and width unchanged.
 void fillBubble(ScaledLayout* Layout, Callout* Bubble, const std::string& Text, qreal Height) {
     const QRectF at = Layout->designRect(Bubble);
+    if (Bubble->pointerSide() == Callout::Side::Top)
+        Height += Callout::PointerLength;
     Layout->place(Bubble, QRectF(at.x(), at.y(), at.width(), Height));
     Bubble->setText(QString::fromStdString(Text));
 }
@@ -170,6 +176,7 @@ void PaletteRow::mnCopyPaletteClick(QAction* Sender) {
 void PaletteRow::showBlend(QPointF At, TAlphaColor Blend) {
     // The bubble's right edge, where its pointer is, stands 2 units left of the mouse and
     // its top 8 units above it.
+    crInfo->setPointer(Callout::Side::Right);
     const QRectF bubble = m_layout->designRect(crInfo);
     m_layout->place(crInfo, QRectF(At.x() - 112, At.y() - 8, bubble.width(), bubble.height()));
     ShowColorInfo(Blend);
@@ -197,10 +204,29 @@ void PaletteRow::ShowSlotInfo(int Slot) {
 }
 
 void PaletteRow::PaletteMouseEnter(ColorButton* Sender) {
+    crInfo->setPointer(Callout::Side::Right);
     ShowSlotInfo(Sender->tag());
     const QRectF button = m_layout->designRect(Sender);
     const QRectF at = m_layout->designRect(crInfo);
     m_layout->place(crInfo, QRectF(button.x() - 100, 50, at.width(), at.height()));
+    crInfo->show();
+    crInfo->raise();
+}
+
+void PaletteRow::showBubbleBelow(ColorButton* Sender) {
+    // Below the slot, over the main colour area, its pointer up at the slot's centre: beside
+    // the slot it would hide the hexadecimal field next to the row, or the slot's own focus
+    // ring. It stays within the row's span, so inside the window.
+    const QRectF button = m_layout->designRect(Sender);
+    const qreal first = m_layout->designRect(Palette[1]).left();
+    const qreal last = m_layout->designRect(Palette[9]).right();
+    const qreal width = m_layout->designRect(crInfo).width();
+    const qreal x =
+        std::clamp(button.center().x() - width / 2, first, std::max(first, last - width));
+    crInfo->setPointer(Callout::Side::Top, button.center().x() - x);
+    ShowSlotInfo(Sender->tag());
+    const QRectF at = m_layout->designRect(crInfo);
+    m_layout->place(crInfo, QRectF(x, button.bottom() + BelowGap, width, at.height()));
     crInfo->show();
     crInfo->raise();
 }
@@ -211,9 +237,10 @@ void PaletteRow::PaletteMouseLeave(ColorButton*) {
 }
 
 void PaletteRow::PaletteFocus(ColorButton* Sender, bool Focused) {
-    // The keyboard's way to the bubble: it shows over the focused slot as over the pointed one.
+    // The keyboard's way to the bubble: it shows for the focused slot as for the pointed one,
+    // though below it, where it stays clear of the slot and of the field Tab reaches next.
     if (Focused)
-        PaletteMouseEnter(Sender);
+        showBubbleBelow(Sender);
     else if (m_infoSlot == Sender->tag())
         PaletteMouseLeave(Sender);
 }

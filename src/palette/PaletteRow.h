@@ -96,6 +96,8 @@ signals:
 private:
     void PaletteMouseEnter(ColorButton* Sender);
     void PaletteMouseLeave(ColorButton* Sender);
+    // The bubble of the slot with the keyboard's focus, hanging below it.
+    void showBubbleBelow(ColorButton* Sender);
     void PaletteFocus(ColorButton* Sender, bool Focused);
 
     ScaledLayout* m_layout;

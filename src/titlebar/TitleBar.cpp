@@ -1,6 +1,7 @@
 #include "titlebar/TitleBar.h"
 
 #include "core/TestEvents.h"
+#include "widgets/Accessibility.h"
 #include "widgets/AccessibleName.h"
 #include "widgets/ControlLook.h"
 #include "widgets/Fonts.h"
@@ -67,6 +68,8 @@ TitleBar::TitleBar(ScaledLayout* Layout, QWidget* Window) : QObject(Window), m_w
     rLogo = titleLabel({}, Layout);
     rLogo->setPixmap(PngPixmap(QStringLiteral(":/icons/logo.png")));
     rLogo->setScaledContents(true);
+    // The logo only decorates: a screen reader has nothing to say of it.
+    HideFromScreenReader(rLogo);
     Layout->place(rLogo, QRectF(4, 3, 28, 16));
 
     lCaption = titleLabel(QStringLiteral("Tintaro"), Layout);
@@ -107,9 +110,13 @@ void TitleBar::setActive(bool Active) {
 
 void TitleBar::showMessage(const QString& Text) {
     lMessage->setText(Text);
+    // A label's text is its name for a screen reader; the line keeps one name, empty or not,
+    // and its text is what it describes.
+    SetAccessibleDescription(lMessage, Text);
 }
 
 void TitleBar::nameControls() {
+    SetAccessibleName(lMessage, QStringLiteral("Message"));
     SetAccessibleName(rAbout, QStringLiteral("À propos de Tintaro"));
     SetAccessibleName(rMinimize, QStringLiteral("Réduire"));
     SetAccessibleName(rClose, QStringLiteral("Fermer"));

@@ -39,7 +39,7 @@ public:
     void setActive(bool Active);
     // The message line's text; empty clears it.
     void showMessage(const QString& Text);
-    // The buttons' names for a screen reader.
+    // The buttons' and the message line's names for a screen reader.
     void nameControls();
     // The pointer over a button and away: its hover colour, red for the close button.
     void rSysBtnMouseEnter(TitleBarButton* Sender);

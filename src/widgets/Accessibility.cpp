@@ -4,6 +4,7 @@
 #include "widgets/Badge.h"
 #include "widgets/ColorArea.h"
 #include "widgets/ColorButton.h"
+#include "widgets/ScaledLayout.h"
 #include "widgets/SizeGrip.h"
 #include "widgets/TitleBarButton.h"
 #include "widgets/TrackBar.h"
@@ -14,10 +15,14 @@
 #include <array>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace tintaro {
 
 namespace {
+
+// Marks a widget left out of its layout's accessible children.
+constexpr char DecorativeProperty[] = "tintaroDecorative";
 
 // A number the French way: a decimal comma, no useless decimals ("171", "180,5").
 QString FrenchNumber(double v) {
@@ -229,6 +234,38 @@ public:
     }
 };
 
+// A scaled layout: a plain container whose decorations are not among its children, so that a
+// screen reader neither lists nor visits them.
+class AccessibleLayout final : public QAccessibleWidget {
+public:
+    explicit AccessibleLayout(ScaledLayout* layout) : QAccessibleWidget(layout) {}
+    int childCount() const override { return int(shown().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const std::vector<QAccessibleInterface*> children = shown();
+        return index >= 0 && std::size_t(index) < children.size() ? children[std::size_t(index)]
+                                                                  : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const std::vector<QAccessibleInterface*> children = shown();
+        for (std::size_t i = 0; i < children.size(); ++i)
+            if (children[i] == child)
+                return int(i);
+        return -1;
+    }
+
+private:
+    // Qt's children of the widget, the decorations left out.
+    std::vector<QAccessibleInterface*> shown() const {
+        std::vector<QAccessibleInterface*> children;
+        for (int i = 0, n = QAccessibleWidget::childCount(); i < n; ++i) {
+            QAccessibleInterface* c = QAccessibleWidget::child(i);
+            if (c && !(c->object() && c->object()->property(DecorativeProperty).toBool()))
+                children.push_back(c);
+        }
+        return children;
+    }
+};
+
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
     if (!object || !object->isWidgetType())
         return nullptr;
@@ -246,6 +283,8 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
         auto* b = static_cast<Badge*>(object);
         return new AccessibleBadge(b);
     }
+    if (className == QLatin1String("tintaro::ScaledLayout"))
+        return new AccessibleLayout(static_cast<ScaledLayout*>(object));
     if (className == QLatin1String("tintaro::ColorArea"))
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
     // A grip has no role of its own over AT-SPI (it would say "unknown"): it is a button that
@@ -267,6 +306,10 @@ void InstallAccessibility() {
         return true;
     }();
     (void)installed;
+}
+
+void HideFromScreenReader(QWidget* Decoration) {
+    Decoration->setProperty(DecorativeProperty, true);
 }
 
 } // namespace tintaro

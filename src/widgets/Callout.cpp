@@ -14,11 +14,12 @@ constexpr qreal DesignWidth = 110;
 constexpr qreal DesignHeight = 50;
 constexpr qreal CornerRadius = 3;
 constexpr qreal StrokeWidth = 1;
-// The pointer: 13 units long, 13 wide at its base, its base starting 3 units from the top.
-constexpr qreal PointerLength = 13;
+// The pointer: Callout::PointerLength (13) units long, 13 wide at its base; on the right side,
+// its base starts 3 units from the top.
 constexpr qreal PointerWidth = 13;
 constexpr qreal PointerOffset = 3;
-// The text is centred over the body, left of the pointer.
+// The text is centred over the body, left of the pointer on the right side, below it on the
+// top side.
 constexpr qreal TextWidth = 96;
 constexpr int TextSize = 12;
 constexpr int MinTextSize = 8;
@@ -38,6 +39,21 @@ Callout::Callout(QWidget* parent)
 void Callout::setText(const QString& Text) {
     m_text = Text;
     update();
+}
+
+void Callout::setPointer(Side Where, qreal At) {
+    if (m_side == Where && m_tipAt == At)
+        return;
+    m_side = Where;
+    m_tipAt = At;
+    update();
+}
+
+qreal Callout::topTip() const {
+    const qreal h = StrokeWidth / 2;
+    const qreal low = h + CornerRadius + PointerWidth / 2;
+    const qreal high = m_designWidth - h - CornerRadius - PointerWidth / 2;
+    return low < high ? std::clamp(m_tipAt, low, high) : m_designWidth / 2;
 }
 
 void Callout::setFillColor(QRgb Colour) {
@@ -61,6 +77,26 @@ qreal Callout::scale() const {
 
 QPainterPath Callout::outline(qreal Height) const {
     const qreal h = StrokeWidth / 2;
+    if (m_side == Side::Top) {
+        const qreal left = h, top = PointerLength, right = m_designWidth - h, bottom = Height - h;
+        const qreal r = std::min({CornerRadius, (right - left) / 2, (bottom - top) / 2});
+        const qreal tip = topTip();
+        QPainterPath path;
+        path.moveTo(left + r, top);
+        path.lineTo(tip - PointerWidth / 2, top);
+        path.lineTo(tip, h);
+        path.lineTo(tip + PointerWidth / 2, top);
+        path.lineTo(right - r, top);
+        path.arcTo(QRectF(right - 2 * r, top, 2 * r, 2 * r), 90, -90);
+        path.lineTo(right, bottom - r);
+        path.arcTo(QRectF(right - 2 * r, bottom - 2 * r, 2 * r, 2 * r), 0, -90);
+        path.lineTo(left + r, bottom);
+        path.arcTo(QRectF(left, bottom - 2 * r, 2 * r, 2 * r), 270, -90);
+        path.lineTo(left, top + r);
+        path.arcTo(QRectF(left, top, 2 * r, 2 * r), 180, -90);
+        path.closeSubpath();
+        return path;
+    }
     const qreal left = h, top = h, bottom = Height - h;
     const qreal tip = m_designWidth - h;
     const qreal right = m_designWidth - PointerLength;
@@ -110,7 +146,10 @@ void Callout::paintEvent(QPaintEvent*) {
     const QStringList lines = m_text.split(QLatin1Char('\n'));
     const qreal room = TextWidth - 2 * TextMargin;
     const qreal step = metrics.lineSpacing();
-    qreal y = (height - (step * qreal(lines.size()) - metrics.leading())) / 2;
+    // The body: below the pointer on the top side, left of it on the right side.
+    const qreal bodyTop = m_side == Side::Top ? PointerLength : 0;
+    const qreal textLeft = m_side == Side::Top ? (m_designWidth - TextWidth) / 2 : 0;
+    qreal y = bodyTop + (height - bodyTop - (step * qreal(lines.size()) - metrics.leading())) / 2;
     painter.setPen(QColor::fromRgba(look::TextColor));
     for (const QString& line : lines) {
         QFont lineFont = full;
@@ -118,7 +157,7 @@ void Callout::paintEvent(QPaintEvent*) {
         if (wide > room)
             lineFont.setPixelSize(std::max(MinTextSize, int(TextSize * room / wide)));
         painter.setFont(lineFont);
-        painter.drawText(QRectF(0, y, TextWidth, metrics.height()), Qt::AlignCenter, line);
+        painter.drawText(QRectF(textLeft, y, TextWidth, metrics.height()), Qt::AlignCenter, line);
         y += step;
     }
 }

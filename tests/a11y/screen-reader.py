@@ -7,7 +7,9 @@ with a real click (xdotool, at the place the slider gives for itself) and checks
 change is announced and that every control showing the colour tells the new value, and that
 slot 1's description (its values and its contrast with the main colour) follows. Then it goes
 once round the window with Tab (xdotool), recording the focus as it is announced, and presses
-Return on slot 1, whose colour becomes the main colour.
+Return on slot 1, whose colour becomes the main colour. The title bar's logo is nowhere in the
+tree; its message line is a label named "Message", empty at start, whose description tells the
+message a double-click on the main colour then shows (that colour is already in slot 1).
 
   screen-reader.py MAIN PALETTE1 [--wait SECONDS] [--ready FILE]
     MAIN      the main colour the program started with, RRGGBB
@@ -187,6 +189,29 @@ def check_slot_description(tree, slot_rgb, main_rgb, when):
              "'avec la couleur principale'")
 
 
+def check_title_bar(tree):
+    """The logo, a picture that says nothing, is not in the tree: nothing stands left of the
+    program's name in the title bar, and no picture goes unnamed. The message line has its name
+    while it is empty."""
+    cx, cy, _, ch = extents_of(tree.find(Atspi.Role.LABEL, APP))
+
+    def left_of_name(node):
+        x, y, w, h = extents_of(node)
+        return x + w <= cx and y + h <= cy + ch
+
+    before = [f"{n.get_role_name()} {n.get_name()!r}" for n in tree.nodes
+              if "Component" in n.get_interfaces() and showing(n) and left_of_name(n)]
+    if before:
+        fail(f"the title bar holds {before} left of the program's name")
+    unnamed = [n.get_role_name() for n in tree.nodes
+               if n.get_role() == Atspi.Role.IMAGE and not n.get_name()]
+    if unnamed:
+        fail(f"{len(unnamed)} picture(s) without a name in the tree")
+    line = tree.find(Atspi.Role.LABEL, "Message")
+    expect("the empty message line's description", line.get_description(), "")
+    return line
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("main")
@@ -229,6 +254,8 @@ def main():
     if width < 100 or height < 100:
         fail(f"the window's size is {width} x {height}")
 
+    message = check_title_bar(tree)
+    say("the title bar's logo is left out and its empty message line is named 'Message'")
     check_colour(tree, rgb, "at start")
     slot1 = tree.find(Atspi.Role.PUSH_BUTTON,
                       f"Emplacement 1, {hex_text(parse_rgb(args.palette1))}")
@@ -275,6 +302,28 @@ def main():
         fail("Return on slot 1 did not make its colour the main colour")
     check_colour(tree, slot_rgb, "after Return on slot 1")
     say("Return on slot 1 made it the main colour")
+
+    # A double-click on the main colour adds it to the palette: slot 1 holds it already, which
+    # the message line says, and tells as its description, its name unchanged.
+    described = []
+
+    def on_description(event):
+        if event.source is not None and event.source.get_name() == "Message":
+            described.append(event.source.get_description())
+
+    listener = Atspi.EventListener.new(on_description)
+    if not listener.register("object:property-change:accessible-description"):
+        fail("the description-change listener could not be registered")
+    x, y, w, h = extents_of(tree.find(Atspi.Role.IMAGE, "Couleur principale"))
+    subprocess.run(["xdotool", "mousemove", str(x + w // 2), str(y + h // 2),
+                    "click", "--repeat", "2", "--delay", "80", "1"], check=True)
+    said = "Couleur déjà dans la palette (1)"
+    if not pump(args.wait, lambda: said in described):
+        fail(f"no description {said!r} announced for the message line (announced: {described})")
+    expect("the message line's name with a message", message.get_name(), "Message")
+    expect("the message line's description", message.get_description(), said)
+    listener.deregister("object:property-change:accessible-description")
+    say(f"the message line, still named 'Message', tells {said!r}")
 
 
 def check_tab_order(args, slot1):

@@ -133,3 +133,38 @@ TEST(Callout, ShrinksOnlyTheLineTooWide) {
     EXPECT_GT(beside, 30);
     EXPECT_EQ(topLineWidth(colour + QStringLiteral("Contraste 21,0:1 AAA wider still")), beside);
 }
+
+// With the pointer on top the body hangs below it, the tip where the owner asked (kept clear
+// of the rounded corners), the text below the pointer.
+TEST(Callout, DrawsAPointerOnTheTopWhereAsked) {
+    QWidget parent;
+    Callout bubble(&parent);
+    bubble.resize(110, 41);
+    bubble.setPointer(Callout::Side::Top, 19);
+    const QPainterPath outline = bubble.outline(41);
+    EXPECT_TRUE(outline.contains(QPointF(19, 3))) << "near the tip";
+    EXPECT_FALSE(outline.contains(QPointF(40, 3))) << "beside the pointer, above the body";
+    EXPECT_TRUE(outline.contains(QPointF(105, 20))) << "the body takes the whole width";
+    EXPECT_FALSE(outline.contains(QPointF(105, 9.5))) << "no pointer left on the right";
+    EXPECT_LE(outline.boundingRect().top(), 1);
+
+    bubble.setText(QStringLiteral("Vide"));
+    const QImage image = probe::render(bubble);
+    EXPECT_EQ(image.pixel(95, 20), 0xFFE0E0E0u) << "the body, right of the text";
+    EXPECT_TRUE(probe::near(image.pixel(19, 4), 0xFFE0E0E0, 8)) << "inside the pointer";
+    EXPECT_FALSE(probe::near(image.pixel(60, 4), 0xFFE0E0E0, 40)) << "beside the pointer";
+    // The text in the body, none of it in the pointer's rows (the body's outline aside).
+    int above = 0, below = 0;
+    for (int y = 0; y < 39; ++y)
+        for (int x = 30; x < 80; ++x)
+            if (y < 12 || y > 14)
+                (y < 12 ? above : below) += probe::dark(image.pixel(x, y));
+    EXPECT_EQ(above, 0);
+    EXPECT_GT(below, 10);
+
+    // A tip asked for at the very edge stays clear of the rounded corner.
+    bubble.setPointer(Callout::Side::Top, 0);
+    const QPainterPath edge = bubble.outline(41);
+    EXPECT_TRUE(edge.contains(QPointF(10, 3)));
+    EXPECT_GE(edge.boundingRect().left(), 0);
+}

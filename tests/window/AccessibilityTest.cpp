@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QLabel>
 
+#include <algorithm>
 #include <vector>
 
 using namespace tintaro;
@@ -221,6 +222,42 @@ TEST_F(AccessibleForm, FilledSlotsDescribeTheirValuesAndContrast) {
     // The slot's colour changes.
     f.mnEmptyClick();
     EXPECT_TRUE(description(1).isEmpty());
+}
+
+// The title bar's logo only decorates: it is nowhere in the tree, not even where it stands.
+// The message line keeps its name, empty or not, and tells its text as its description.
+TEST_F(AccessibleForm, LogoIsLeftOutAndTheMessageLineIsNamed) {
+    TTintaroMain& f = open();
+    QLabel* logo = f.titleBar().rLogo;
+    QLabel* line = f.titleBar().lMessage;
+    std::vector<QAccessibleInterface*> shown;
+    Walk(Iface(&f), shown);
+    const auto inTree = [&shown](const QObject* o) {
+        return std::any_of(shown.begin(), shown.end(),
+                           [o](QAccessibleInterface* i) { return i->object() == o; });
+    };
+    ASSERT_TRUE(logo->isVisible());
+    EXPECT_FALSE(inTree(logo));
+    QAccessibleInterface* layout = Iface(logo->parentWidget());
+    const QPoint logoCentre = logo->mapToGlobal(logo->rect().center());
+    QAccessibleInterface* there = layout->childAt(logoCentre.x(), logoCentre.y());
+    EXPECT_TRUE(!there || there->object() != logo);
+    // The logo's neighbours are all still there, each once.
+    EXPECT_TRUE(inTree(f.titleBar().lCaption));
+    EXPECT_TRUE(inTree(f.titleBar().rClose));
+    for (int i = 0; i < layout->childCount(); ++i)
+        EXPECT_EQ(layout->indexOfChild(layout->child(i)), i);
+
+    ASSERT_TRUE(inTree(line));
+    QAccessibleInterface* message = Iface(line);
+    EXPECT_EQ(message->role(), QAccessible::StaticText);
+    const QString said = QStringLiteral("Couleur noire pas affectable à la palette");
+    for (const QString& text : {QString(), said, QString()}) {
+        f.setMessage(text);
+        EXPECT_EQ(message->text(QAccessible::Name), QStringLiteral("Message"));
+        EXPECT_EQ(message->text(QAccessible::Description), text);
+        EXPECT_EQ(line->text(), text);
+    }
 }
 
 // The pick legend's symbols are told in words; the grip says what dragging it does.

@@ -8,6 +8,7 @@
 #   cursor   the pointer parked before the session starts, then moved away and back: the
 #            screenshot must not hold the cursor where it was
 #   files    no screenshot file left in ~/Pictures after sessions ended each way
+#   copy     --pick --copy ten times in a row: each colour pasted (wl-paste) once Tintaro ended
 # With --desktop-file, Tintaro's own desktop file is installed for the program first: KWin then
 # answers its own screenshot interface and the session is live (the overlay, each tick's zone
 # read by KWin), never frozen; without it the program takes the portal's way, frozen. Under
@@ -235,6 +236,26 @@ cursor)
   drive pointer $px $py
   session_key $KEY_ENTER
   keep "Return where the cursor was at the start" $px $py
+  ;;
+copy)
+  # --pick --copy ten times in a row, as a user copies one colour after another: after each,
+  # another program pastes the colour printed, each run's its own (a keeper left from the run
+  # before holds another).
+  command -v wl-paste >/dev/null || fail "wl-paste is missing"
+  read -r px py <<<"${points[0]}"
+  for n in $(seq 10); do
+    px=$((px + 7)) py=$((py + 5))
+    drive pointer $px $py
+    start_pick --copy --format css-hex
+    wait_session
+    session_key $KEY_ENTER
+    ended 0
+    printed=$(cat "$run/stdout")
+    [ -n "$printed" ] || fail "copy $n: nothing printed"
+    pasted=$(timeout "$LIMIT" wl-paste --no-newline 2>&1 || true)
+    [ "$pasted" = "$printed" ] || fail "copy $n: pasted '$pasted', not '$printed': $(cat "$run/stderr")"
+  done
+  note "--pick --copy ten times: each colour pasted after Tintaro ended"
   ;;
 files)
   read -r px py <<<"${points[0]}"

@@ -3,9 +3,13 @@
 // the one-shot pick when no screenshot can be had, and every way the portal may fail to answer.
 #include "platform/portal/PortalCapture.h"
 #include "FakePortal.h"
+#include "Waits.h"
 #include "platform/portal/FrozenWindow.h"
 #include "platform/portal/ScreenshotSource.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QEnterEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -20,7 +24,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,8 +38,57 @@ using namespace tintaro;
 using tintaro::portal::FrozenWindow;
 using tintaro::portal::PortalCapture;
 using tintaro::test::FakePortal;
+using tintaro::test::LimitMs;
 
-namespace {} // namespace
+namespace {
+
+// Waits until every message the portal sent so far has been handled: the answer to a Ping sent
+// to it now comes after them on the bus, and is handled after them.
+bool PortalCaughtUp() {
+    const QDBusMessage ping = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/"),
+        QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+    QDBusPendingCallWatcher watcher(QDBusConnection::sessionBus().asyncCall(ping));
+    bool answered = false;
+    QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, [&] { answered = true; });
+    return QTest::qWaitFor([&] { return answered; }, LimitMs()) && !watcher.isError();
+}
+
+// The connections to the bus that come and go once it is made: the bus tells of a connection's
+// end after every message it sent.
+class BusLeavers : public QObject {
+    Q_OBJECT
+public:
+    BusLeavers() {
+        m_watching = QDBusConnection::sessionBus().connect(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameOwnerChanged"), this,
+            SLOT(changed(QString, QString, QString)));
+    }
+
+    // Waits until a connection that came after this was made has gone, and what it sent has
+    // been handled.
+    bool waitForOneGone() {
+        return m_watching && QTest::qWaitFor([this] { return m_gone > 0; }, LimitMs());
+    }
+
+private slots:
+    void changed(const QString& name, const QString& before, const QString& after) {
+        if (!name.startsWith(QLatin1Char(':')))
+            return;
+        if (before.isEmpty())
+            m_came.insert(name);
+        else if (after.isEmpty() && m_came.count(name))
+            ++m_gone;
+    }
+
+private:
+    bool m_watching = false;
+    std::set<QString> m_came;
+    int m_gone = 0;
+};
+
+} // namespace
 
 QT_BEGIN_NAMESPACE
 void PrintTo(const QPointF& p, std::ostream* os) {
@@ -80,7 +135,7 @@ protected:
     void freeze(FakePortal& fake) {
         ASSERT_TRUE(fake.ready());
         ASSERT_TRUE(m_capture.start());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_capture.screen()->ready(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_capture.screen()->ready(); }, LimitMs()));
         for (FrozenWindow* w : m_capture.frozenWindows())
             ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     }
@@ -102,7 +157,7 @@ TEST_F(PortalCaptureTest, FrozenShowsTheScreenshotWithItsExactPixels) {
     // Until the picture comes there is nothing to read.
     ASSERT_NE(m_capture.screen(), nullptr);
     EXPECT_FALSE(m_capture.screen()->ready());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_capture.screen()->ready(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_capture.screen()->ready(); }, LimitMs()));
     EXPECT_TRUE(fake.lines().contains(QStringLiteral("call Screenshot interactive=False")));
 
     ScreenSource& screen = *m_capture.screen();
@@ -220,9 +275,12 @@ TEST_F(PortalCaptureTest, StopClosesTheFrozenWindowsAtOnce) {
     EXPECT_FALSE(m_capture.isActive());
     EXPECT_EQ(m_capture.screen(), nullptr);
     m_capture.stop(); // twice does nothing more
-    QTest::qWait(20);
-    for (auto& w : windows)
-        EXPECT_TRUE(w.isNull());
+    // Deleted once the event loop has run.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::all_of(windows.begin(), windows.end(), [](auto& w) { return w.isNull(); });
+        },
+        LimitMs()));
     // A new session freezes afresh.
     freeze(fake);
     EXPECT_EQ(m_capture.frozenWindowCount(), int(QGuiApplication::screens().size()));
@@ -231,10 +289,18 @@ TEST_F(PortalCaptureTest, StopClosesTheFrozenWindowsAtOnce) {
 TEST_F(PortalCaptureTest, StopFromTheKeyPressItselfIsSafe) {
     FakePortal fake({QStringLiteral("--screenshot"), shotOption()});
     freeze(fake);
+    std::vector<QPointer<FrozenWindow>> windows;
+    for (FrozenWindow* w : m_capture.frozenWindows())
+        windows.emplace_back(w);
     QObject::connect(&m_capture, &KeyCapture::keyPressed, &m_capture, [this] { m_capture.stop(); });
     QTest::keyClick(m_capture.frozenWindows().front(), Qt::Key_Return);
     EXPECT_FALSE(m_capture.isActive());
-    QTest::qWait(20);
+    // What the stop left for the event loop runs: the windows go, the window of the key too.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::all_of(windows.begin(), windows.end(), [](auto& w) { return w.isNull(); });
+        },
+        LimitMs()));
 }
 
 struct OneShotCase {
@@ -261,7 +327,7 @@ TEST_P(OneShotTest, SaysWhatIsMissingThenEndsAsThePortalAnswers) {
                      QString::fromUtf8(c.pick), QStringLiteral("--delay"), QStringLiteral("30")});
     ASSERT_TRUE(fake.ready());
     ASSERT_TRUE(m_capture.start());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return events.size() >= 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events.size() >= 2; }, LimitMs()));
     EXPECT_EQ(events, c.expected);
     EXPECT_FALSE(m_capture.isActive());
     EXPECT_EQ(m_capture.frozenWindowCount(), 0);
@@ -303,7 +369,7 @@ TEST_F(PortalCaptureTest, OneShotScreenIsNeverReady) {
                      QStringLiteral("--pick"), QStringLiteral("silent")});
     ASSERT_TRUE(fake.ready());
     ASSERT_TRUE(m_capture.start());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !events.empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !events.empty(); }, LimitMs()));
     ASSERT_NE(m_capture.screen(), nullptr);
     EXPECT_FALSE(m_capture.screen()->ready());
     EXPECT_EQ(m_capture.frozenWindowCount(), 0);
@@ -314,7 +380,7 @@ TEST_F(PortalCaptureTest, NoScreenshotAnswerFailsAfterTheLimitAndClosesTheReques
     FakePortal fake({QStringLiteral("--screenshot"), QStringLiteral("silent")});
     ASSERT_TRUE(fake.ready());
     ASSERT_TRUE(m_capture.start());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !events.empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !events.empty(); }, LimitMs()));
     EXPECT_EQ(events,
               std::vector<std::string>{"failed " + PortalCapture::noAnswerMessage().toStdString()});
     EXPECT_FALSE(m_capture.isActive());
@@ -330,7 +396,14 @@ TEST_F(PortalCaptureTest, LateAnswersAfterStopDoNothing) {
     ASSERT_TRUE(fake.waitForLine(QStringLiteral("call Screenshot interactive=False")));
     m_capture.stop();
     EXPECT_TRUE(fake.waitForLine(QStringLiteral("closed")));
-    QTest::qWait(500);
+    // The portal's time to answer has come, and whatever it sent has been handled.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return fake.lines().contains(QStringLiteral("answered")) ||
+                   fake.lines().contains(QStringLiteral("not answered"));
+        },
+        LimitMs()));
+    ASSERT_TRUE(PortalCaughtUp());
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(m_capture.frozenWindowCount(), 0);
     EXPECT_FALSE(m_capture.isActive());
@@ -342,10 +415,21 @@ TEST_F(PortalCaptureTest, LatePickedColourAfterStopDoesNothing) {
                      QStringLiteral("--delay"), QStringLiteral("300")});
     ASSERT_TRUE(fake.ready());
     ASSERT_TRUE(m_capture.start());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !events.empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !events.empty(); }, LimitMs()));
     ASSERT_EQ(events, std::vector<std::string>{Notice});
     m_capture.stop();
-    QTest::qWait(700);
+    // The picker's time to answer has come (the screenshot's refusal was the first answer),
+    // and whatever it sent has been handled.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QStringList lines = fake.lines();
+            return lines.count(QStringLiteral("answered")) +
+                       lines.count(QStringLiteral("not answered")) >=
+                   2;
+        },
+        LimitMs()))
+        << fake.lines().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(PortalCaughtUp());
     EXPECT_EQ(events, std::vector<std::string>{Notice});
 }
 
@@ -407,7 +491,8 @@ TEST_F(PortalCaptureTest, HostileScreenshotAnswersFallBackOnThePickerAndTouchNot
         ASSERT_TRUE(m_capture.start());
         if (c.notice.empty()) {
             // A picture of the desktop after all: frozen.
-            ASSERT_TRUE(QTest::qWaitFor([&] { return m_capture.frozenWindowCount() > 0; }, 5000));
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return m_capture.frozenWindowCount() > 0; }, LimitMs()));
             m_capture.stop();
         } else {
             // Well before the screenshot's limit: nothing waited on the file.
@@ -454,14 +539,21 @@ TEST_F(PortalCaptureTest, OnlyThePortalItselfAnswers) {
     FakePortal fake({QStringLiteral("--screenshot"), shotOption(), QStringLiteral("--delay"),
                      QStringLiteral("300"), QStringLiteral("--impostor"), victim});
     ASSERT_TRUE(fake.ready());
+    BusLeavers leavers;
     ASSERT_TRUE(m_capture.start());
     ASSERT_TRUE(fake.waitForLine(QStringLiteral("impostor answered")));
-    QTest::qWait(100);
-    EXPECT_FALSE(m_capture.screen()->ready());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_capture.screen()->ready(); }, 5000));
+    // The impostor's connection has gone: its answer has been handled. The portal's own may
+    // have come meanwhile, on a slow machine; the impostor's would have shown the victim's file
+    // and removed it.
+    ASSERT_TRUE(leavers.waitForOneGone());
+    EXPECT_TRUE(!m_capture.screen()->ready() || QFileInfo::exists(victim))
+        << "the impostor's answer was taken";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_capture.screen()->ready(); }, LimitMs()));
     EXPECT_TRUE(QFileInfo::exists(victim));
     EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("shot-1.png"))));
     EXPECT_TRUE(events.empty());
 }
 
 } // namespace
+
+#include "PortalCaptureTest.moc"

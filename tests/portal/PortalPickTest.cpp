@@ -6,6 +6,7 @@
 #include "FakePortal.h"
 #include "FormData.h"
 #include "TestForm.h"
+#include "Waits.h"
 
 #include "platform/FallbackKeyCapture.h"
 #include "platform/portal/FrozenWindow.h"
@@ -33,6 +34,7 @@ using namespace tintaro;
 using tintaro::portal::FrozenWindow;
 using tintaro::portal::PortalCapture;
 using tintaro::test::FakePortal;
+using tintaro::test::LimitMs;
 using tintaro::test::TestForm;
 
 namespace {
@@ -110,7 +112,7 @@ protected:
 
     // Waits for done while watching what the user sees: neither the main colour nor the area's
     // middle may ever be black.
-    bool WatchUntil(const std::function<bool()>& done, int ms = 5000) {
+    bool WatchUntil(const std::function<bool()>& done, int ms = LimitMs()) {
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < ms) {
@@ -157,17 +159,20 @@ protected:
         EXPECT_TRUE(form->pickView().rCenter->isHidden());
         EXPECT_EQ(form->editor().rMainColor->fillKind(), ColorArea::FillKind::Solid);
         EXPECT_TRUE(FrozenShown().empty());
-        QTest::qWait(20);
-        EXPECT_EQ(FrozenAlive(), 0);
+        // Deleted once the event loop has run.
+        EXPECT_TRUE(QTest::qWaitFor([] { return FrozenAlive() == 0; }, LimitMs()))
+            << FrozenAlive() << " frozen windows left";
     }
 
     // A frozen session from its start: the main colour follows the pointer, the magnifier
     // shows the zone of the size chosen, ² stores the colour, and the session ends on `end`.
     void FrozenSession(bool largeZone, Qt::Key end) {
+        // The colour before the session: once the desktop shows frozen, a tick may have
+        // sampled the pixel under the pointer already.
+        const TAlphaColor before = Main();
         const std::vector<FrozenWindow*> shown = Freeze();
         ASSERT_FALSE(shown.empty());
         FrozenWindow* w = shown.front();
-        const TAlphaColor before = Main();
         // Both leave room right of and below the pointer for the frozen window's magnifier.
         const QPoint places[] = {{100, 120}, {251, 217}};
         QPoint pixel;
@@ -192,7 +197,7 @@ protected:
                         drawn = shot.isNull() ? 0 : shot.pixel(cell) | 0xFF000000u;
                         return drawn == zoneCorner;
                     },
-                    2000))
+                    LimitMs()))
                     << std::hex << drawn << " drawn, " << zoneCorner << " in the zone's corner";
             }
         }
@@ -306,7 +311,8 @@ TEST_F(PortalPick, TheDesktopsColourEndsTheSessionWithThePointerOverTheArea) {
     ASSERT_TRUE(portal.ready());
     ClickPick();
     ASSERT_TRUE(Running());
-    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), form->editor().rMainColor->mapToGlobal(QPointF(5, 5)));
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5),
+                      form->editor().rMainColor->mapToGlobal(QPointF(5, 5)));
     QCoreApplication::sendEvent(form->editor().rMainColor, &enter);
     ASSERT_TRUE(form->state().pick.overArea);
     ASSERT_TRUE(WatchUntil([&] { return !Running(); }, 3000));

@@ -3,7 +3,8 @@
 
 It owns org.freedesktop.portal.Desktop and answers the Screenshot interface's two methods as
 told on the command line, then prints "ready". Each call prints "call <Method>", each Close of
-a request "closed", so the test can follow what the program asked.
+a request "closed", and each answer due "answered", or "not answered" when the request was closed
+by then, so the test can follow what the program asked.
 
   --screenshot png:PATH | uri:URI | refuse | cancel | silent | missing
                png: each call copies PATH to a new file beside it, as a portal writes each
@@ -66,9 +67,14 @@ class Portal(dbus.service.Object):
         req = Request(self.bus, path)
 
         def respond():
-            if not req.closed and answer is not None:
+            if answer is None:
+                return False
+            if req.closed:
+                say("not answered")
+            else:
                 req.Response(*answer)
                 req.remove_from_connection()
+                say("answered")
             return False
 
         GLib.timeout_add(self.args.delay, respond)

@@ -2,6 +2,7 @@
 // without waiting for the window to close; a pick session's ticks never write, and what the
 // session leaves is written once it has ended.
 #include "TestForm.h"
+#include "Waits.h"
 
 #include "platform/fake/FakeKeyCapture.h"
 #include "widgets/ColorButton.h"
@@ -24,6 +25,13 @@ ino_t inodeOf(const QString& path) {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
+
+// Whatever the window's showing changed is written now, with nothing of it left to come: its
+// events handled, the change written at once rather than a second later.
+void writtenAsShown(TTintaroMain& form) {
+    QCoreApplication::processEvents();
+    form.saveSettingsNow();
+}
 } // namespace
 
 TEST_F(FormTest, ChangesAreWrittenSoonButNeverDuringAPick) {
@@ -36,24 +44,27 @@ TEST_F(FormTest, ChangesAreWrittenSoonButNeverDuringAPick) {
     QTest::mouseClick(form.editor().cbSwap, Qt::LeftButton);
     ASSERT_FALSE(form.state().main.isRGB);
     EXPECT_FALSE(readIni().contains("IsRGB=0")) << "written on the change itself";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return readIni().contains("IsRGB=0"); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readIni().contains("IsRGB=0"); }, LimitMs()));
 
     const ino_t before = inodeOf(iniPath());
     QTest::mouseClick(form.editor().cbPick, Qt::LeftButton);
     ASSERT_TRUE(form.state().pick.running);
-    QTest::qWait(2500); // 25 ticks, the main colour taken from the screen
+    // The main colour taken from the screen; then, as no event tells of a write that does not
+    // happen, the session runs on past the writer's one-second delay after that change.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.mainColor() == 0xFF336699u; }, LimitMs()));
+    QTest::qWait(1500);
     EXPECT_EQ(form.mainColor(), 0xFF336699u);
     EXPECT_EQ(inodeOf(iniPath()), before) << "written during the pick";
     ASSERT_TRUE(keys()->press(KeyCapture::Key::Return));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.state().pick.running; }, 1000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return readIni().contains("Main=336699"); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.state().pick.running; }, LimitMs()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readIni().contains("Main=336699"); }, LimitMs()));
 }
 
 // A change chosen in a menu, a window of its own, is written as soon as one made in the window.
 TEST_F(FormTest, AChangeFromAMenuIsWrittenSoon) {
     writeIni("[Colors]\nMain=123456\nPalette=112233,\n");
     TTintaroMain& form = open();
-    QTest::qWait(1500); // whatever the window's showing wrote, it is written by now
+    writtenAsShown(form);
     ASSERT_TRUE(readIni().contains("112233"));
     form.pmPalettePopup(form.palette().Palette[1]);
     form.palette().pmPalette->popup(form.palette().Palette[1]->mapToGlobal(QPoint(0, 0)));
@@ -62,7 +73,7 @@ TEST_F(FormTest, AChangeFromAMenuIsWrittenSoon) {
     QTest::mouseClick(form.palette().pmPalette, Qt::LeftButton, {},
                       form.palette().pmPalette->actionGeometry(form.palette().mnEmpty).center());
     ASSERT_EQ(form.palette().Palette[1]->color(), EmptyColor);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !readIni().contains("112233"); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !readIni().contains("112233"); }, LimitMs()));
 }
 
 // What changes the state without any input in the window (a palette imported through the
@@ -77,7 +88,7 @@ TEST_F(FormTest, ChangesWithoutInputInTheWindowAreWrittenSoon) {
         f.write(QByteArray("GIMP Palette\nName: p\n#\n") + line);
     }
     TTintaroMain& form = open();
-    QTest::qWait(1500); // whatever the window's showing wrote, it is written by now
+    writtenAsShown(form);
 
     // Two imports in a row, each accepted in its dialog: no event reaches the window.
     for (const QString& path : {first, second}) {
@@ -85,11 +96,11 @@ TEST_F(FormTest, ChangesWithoutInputInTheWindowAreWrittenSoon) {
         form.palette().mnImport->trigger();
     }
     ASSERT_EQ(slot(1), 0xFF445566u);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return readIni().contains("Palette=445566,"); }, 2500))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readIni().contains("Palette=445566,"); }, LimitMs()))
         << readIni().constData();
 
     // A colour handed in from outside the window, the event loop left idle.
     form.SetMainColor(0xFF0A0B0Cu, true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return readIni().contains("Main=0A0B0C"); }, 2500))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readIni().contains("Main=0A0B0C"); }, LimitMs()))
         << readIni().constData();
 }

@@ -23,6 +23,7 @@
 namespace {
 
 using tintaro::TAlphaColor;
+using tintaro::test::LimitMs;
 using tintaro::test::TestForm;
 
 const QString incompatible = QStringLiteral("Donnée incompatible dans le presse-papier");
@@ -52,9 +53,10 @@ protected:
     // Takes the clipboard with owner and lets Qt see that it no longer owns it.
     static void own(const ClipboardOwner& owner) {
         ASSERT_TRUE(owner.owns());
-        ASSERT_TRUE(
-            QTest::qWaitFor([] { return !QGuiApplication::clipboard()->ownsClipboard(); }, 2000));
-        QTest::qWait(50); // Qt learns of the new owner from the server's notice
+        // Qt learns of the new owner from the server's notices, sent to it by now.
+        ASSERT_TRUE(qtCaughtUp());
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QGuiApplication::clipboard()->ownsClipboard(); },
+                                    LimitMs()));
     }
 
     // Right-clicks control through the X server and waits for menu to show; the time from
@@ -62,14 +64,14 @@ protected:
     static qint64 rightClick(QWidget* control, QMenu* menu) {
         const QPoint at = control->mapToGlobal(control->rect().center());
         EXPECT_TRUE(xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())}));
-        QTest::qWait(50);
+        EXPECT_TRUE(qtCaughtUp()); // the pointer is over the control for Qt too
         QElapsedTimer clock;
         clock.start();
         EXPECT_TRUE(xdotool({"click", "3"}));
         const bool shown = QTest::qWaitFor([menu] { return menu->isVisible(); }, 20000);
         const qint64 ms = clock.elapsed();
         menu->hide();
-        QTest::qWait(20);
+        EXPECT_TRUE(qtCaughtUp()); // the menu has let the pointer and the keyboard go
         return shown ? ms : -1;
     }
 
@@ -197,8 +199,8 @@ TEST_F(X11ClipboardMenus, TheFieldsPasteKeysDoNotWaitForAHungOwner) {
                 QClipboard* board = QGuiApplication::clipboard();
                 return primary ? !board->ownsSelection() : !board->ownsClipboard();
             },
-            2000));
-        QTest::qWait(50);
+            LimitMs()));
+        ASSERT_TRUE(qtCaughtUp()); // every notice of the new owner read
 
         tintaro::ColorEdit* field = m_form->editor().edHex;
         field->clear();
@@ -222,10 +224,10 @@ TEST_F(X11ClipboardMenus, AnOptionFieldsMenuDoesNotWaitForAHungOwner) {
     own(owner);
     m_form->panels().cbOptionsClick();
     QWidget* field = m_form->panels().optRGBHeader;
-    ASSERT_TRUE(QTest::qWaitFor([field] { return field->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([field] { return field->isVisible(); }, LimitMs()));
     const QPoint at = field->mapToGlobal(field->rect().center());
     ASSERT_TRUE(xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())}));
-    QTest::qWait(50);
+    ASSERT_TRUE(qtCaughtUp());
     QElapsedTimer clock;
     clock.start();
     ASSERT_TRUE(xdotool({"click", "3"}));

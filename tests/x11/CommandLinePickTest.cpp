@@ -5,10 +5,11 @@
 #include "ClipboardOwner.h"
 #include "X11Support.h"
 
+#include "Waits.h"
+
 #include "app/SingleInstance.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -28,6 +29,9 @@
 #include <vector>
 
 namespace {
+
+using tintaro::test::EventedProgram;
+using tintaro::test::LimitMs;
 
 // Who writes a settings file, seen from outside: every save makes a temporary file named
 // ".tintaro.ini.tmpPID-N" beside it (PID the writer's process), then renames it over the file.
@@ -91,28 +95,26 @@ protected:
         ASSERT_TRUE(xdotool({"mousemove", "40", "40"}));
     }
 
-    std::unique_ptr<QProcess> start(const QStringList& args) {
-        auto p = std::make_unique<QProcess>();
-        p->setProcessEnvironment(m_env);
-        p->start(m_exe, args);
+    std::unique_ptr<EventedProgram> start(const QStringList& args) {
+        auto p = std::make_unique<EventedProgram>();
+        p->start(m_exe, args, m_env);
         EXPECT_TRUE(p->waitForStarted());
         return p;
     }
 
     static bool windowShows() {
-        QElapsedTimer clock;
-        clock.start();
-        while (!xdotool({"search", "--onlyvisible", "--name", "^Tintaro$"})) {
-            if (clock.elapsed() > 10000)
-                return false;
-            QTest::qWait(50);
-        }
-        return true;
+        return QTest::qWaitFor(
+            [] {
+                return xdotool({"search", "--onlyvisible", "--name", "^Tintaro$"});
+            },
+            LimitMs());
     }
 
-    // Lets the session sample the pointer's pixel, then presses key.
-    static void press(const char* key) {
-        QTest::qWait(600);
+    // Waits until session (the program that picks: the one started with --pick, or the one
+    // it handed its pick to) has started its next pick, its keys taken, then presses key: the
+    // session reads the pointer's pixel as it acts on it.
+    static void press(EventedProgram& session, const char* key) {
+        ASSERT_TRUE(session.waitForNext("pick-start"));
         ASSERT_TRUE(xdotool({"key", key}));
     }
 
@@ -134,15 +136,8 @@ protected:
     }
 
     // Waits until no process runs the program's copy.
-    bool noneRunning(int timeoutMs = 5000) const {
-        QElapsedTimer clock;
-        clock.start();
-        while (!running().empty()) {
-            if (clock.elapsed() > timeoutMs)
-                return false;
-            QTest::qWait(50);
-        }
-        return true;
+    bool noneRunning() const {
+        return QTest::qWaitFor([this] { return running().empty(); }, LimitMs());
     }
 
     // What a real client pastes: xclip reading the clipboard as target.
@@ -151,7 +146,7 @@ protected:
         xclip.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
                                               QStringLiteral("clipboard"), QStringLiteral("-t"),
                                               QString::fromLatin1(target)});
-        if (!xclip.waitForFinished(5000)) {
+        if (!xclip.waitForFinished(LimitMs())) {
             xclip.kill();
             xclip.waitForFinished();
             return "(xclip did not finish)";
@@ -164,8 +159,8 @@ protected:
         auto tintaro = start(args);
         if (!windowShows())
             return -1;
-        press("Return");
-        if (!tintaro->waitForFinished(15000))
+        press(*tintaro, "Return");
+        if (!tintaro->waitForFinished(LimitMs()))
             return -1;
         if (printed)
             *printed = tintaro->readAllStandardOutput();
@@ -192,8 +187,8 @@ TEST_F(CommandLinePick, ReturnPrintsTheColourInEachForm) {
         QFile::remove(settings());
         auto tintaro = start(c.args);
         ASSERT_TRUE(windowShows());
-        press("Return");
-        ASSERT_TRUE(tintaro->waitForFinished(10000));
+        press(*tintaro, "Return");
+        ASSERT_TRUE(tintaro->waitForFinished(LimitMs()));
         EXPECT_EQ(tintaro->exitCode(), 0);
         EXPECT_EQ(tintaro->readAllStandardOutput(), QByteArray(c.printed));
         // The settings were written before the end: they hold the colour picked.
@@ -236,8 +231,8 @@ TEST_F(CommandLinePick, CopyLeavesTheColourInTheClipboardUntilAnotherProgramTake
     // A second pick's keeper takes the clipboard from the first, which ends.
     ASSERT_EQ(pickAndKeep({"--pick", "--copy", "--format", "rgb"}), 0);
     EXPECT_EQ(paste(), QByteArray("171,18,52"));
-    QTest::qWait(300);
-    EXPECT_EQ(running().size(), 1u);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return running().size() == 1u; }, LimitMs()))
+        << running().size() << " running";
     // Another program takes the clipboard: the keeper ends, and the next start is not held up.
     ClipboardOwner other("autre");
     ASSERT_TRUE(other.owns());
@@ -300,7 +295,7 @@ TEST_F(CommandLinePick, ExitStatusesTellTheOutcomesApart) {
         if (c.fullOutput)
             p.setStandardOutputFile(QStringLiteral("/dev/full"));
         p.start(m_exe, c.args);
-        ASSERT_TRUE(p.waitForFinished(10000));
+        ASSERT_TRUE(p.waitForFinished(LimitMs()));
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), c.status);
         // A failure says why on standard error.
@@ -310,15 +305,14 @@ TEST_F(CommandLinePick, ExitStatusesTellTheOutcomesApart) {
 }
 
 TEST_F(CommandLinePick, AColourThatCannotBePrintedFailsWithStatus4) {
-    auto tintaro = std::make_unique<QProcess>();
-    tintaro->setProcessEnvironment(m_env);
+    auto tintaro = std::make_unique<EventedProgram>();
     tintaro->setStandardOutputFile(QStringLiteral("/dev/full"));
-    tintaro->start(m_exe, {QStringLiteral("--pick")});
+    tintaro->start(m_exe, {QStringLiteral("--pick")}, m_env);
     ASSERT_TRUE(windowShows());
-    press("Return");
-    ASSERT_TRUE(tintaro->waitForFinished(10000));
+    press(*tintaro, "Return");
+    ASSERT_TRUE(tintaro->waitForFinished(LimitMs()));
     EXPECT_EQ(tintaro->exitCode(), 4);
-    EXPECT_TRUE(tintaro->readAllStandardError().contains("sortie standard"));
+    EXPECT_TRUE(tintaro->otherErrors().contains("sortie standard"));
     // The colour was kept all the same: the settings hold it.
     QFile file(settings());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -341,27 +335,25 @@ TEST_F(CommandLinePick, ARunningTintaroThatDoesNotAnswerIsStatus3) {
         }
     });
     auto tintaro = start({QStringLiteral("--pick")});
-    QElapsedTimer clock;
-    clock.start();
-    while (tintaro->state() != QProcess::NotRunning && clock.elapsed() < 10000)
-        QTest::qWait(20);
-    ASSERT_EQ(tintaro->state(), QProcess::NotRunning);
+    // The event loop runs meanwhile: the listener hangs up on the program.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return tintaro->state() == QProcess::NotRunning; }, LimitMs()));
     EXPECT_EQ(tintaro->exitCode(), 3);
-    EXPECT_TRUE(tintaro->readAllStandardError().contains("n'a pas répondu"));
+    EXPECT_TRUE(tintaro->otherErrors().contains("n'a pas répondu"));
 }
 
 TEST_F(CommandLinePick, EscapePrintsNothingAndFails) {
     auto tintaro = start({QStringLiteral("--pick")});
     ASSERT_TRUE(windowShows());
-    press("Escape");
-    ASSERT_TRUE(tintaro->waitForFinished(10000));
+    press(*tintaro, "Escape");
+    ASSERT_TRUE(tintaro->waitForFinished(LimitMs()));
     EXPECT_EQ(tintaro->exitCode(), 1);
     EXPECT_TRUE(tintaro->readAllStandardOutput().isEmpty());
     // With --copy, nothing is left behind either.
     auto copying = start({QStringLiteral("--pick"), QStringLiteral("--copy")});
     ASSERT_TRUE(windowShows());
-    press("Escape");
-    ASSERT_TRUE(copying->waitForFinished(10000));
+    press(*copying, "Escape");
+    ASSERT_TRUE(copying->waitForFinished(LimitMs()));
     EXPECT_EQ(copying->exitCode(), 1);
     EXPECT_TRUE(noneRunning());
 }
@@ -369,14 +361,18 @@ TEST_F(CommandLinePick, EscapePrintsNothingAndFails) {
 TEST_F(CommandLinePick, ASecondStartHandsItsPickToTheFirst) {
     auto first = start({});
     ASSERT_TRUE(windowShows());
-    QTest::qWait(1500); // the first's start-up save is done
 
     SettingsWrites writes(m_dir.path());
     ASSERT_TRUE(writes.watching());
     auto second =
         start({QStringLiteral("--pick"), QStringLiteral("--format"), QStringLiteral("rgb")});
-    press("Return");
-    ASSERT_TRUE(second->waitForFinished(10000));
+    ASSERT_TRUE(first->waitForNext("pick-start"));
+    // The saves counted are the session's from here on: none during it, one at its end with
+    // whatever the first's start-up left unwritten.
+    writes.read();
+    writes.saves = 0;
+    ASSERT_TRUE(xdotool({"key", "Return"}));
+    ASSERT_TRUE(second->waitForFinished(LimitMs()));
     EXPECT_EQ(second->exitCode(), 0);
     EXPECT_EQ(second->readAllStandardOutput(), QByteArray("171,18,52\n"));
     // The first one runs on, its settings holding the colour: it saved them before answering.
@@ -389,8 +385,8 @@ TEST_F(CommandLinePick, ASecondStartHandsItsPickToTheFirst) {
     if (!QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty()) {
         auto copying = start({QStringLiteral("--pick"), QStringLiteral("--copy"),
                               QStringLiteral("--format"), QStringLiteral("css-rgb")});
-        press("Return");
-        ASSERT_TRUE(copying->waitForFinished(10000));
+        press(*first, "Return");
+        ASSERT_TRUE(copying->waitForFinished(LimitMs()));
         EXPECT_EQ(copying->exitCode(), 0);
         EXPECT_EQ(copying->readAllStandardOutput(), QByteArray("rgb(171 18 52)\n"));
         EXPECT_EQ(paste(), QByteArray("rgb(171 18 52)"));
@@ -400,7 +396,7 @@ TEST_F(CommandLinePick, ASecondStartHandsItsPickToTheFirst) {
 
     // A plain second start only brings the first to the front.
     auto third = start({});
-    ASSERT_TRUE(third->waitForFinished(10000));
+    ASSERT_TRUE(third->waitForFinished(LimitMs()));
     EXPECT_EQ(third->exitCode(), 0);
     EXPECT_TRUE(third->readAllStandardOutput().isEmpty());
     EXPECT_EQ(first->state(), QProcess::Running);
@@ -412,13 +408,13 @@ TEST_F(CommandLinePick, ASecondStartHandsItsPickToTheFirst) {
 
     // Killed, the first leaves its socket behind: the next start takes it over.
     ::kill(pid_t(first->processId()), SIGKILL);
-    ASSERT_TRUE(first->waitForFinished(5000));
+    ASSERT_TRUE(first->waitForFinished(LimitMs()));
     auto next = start({QStringLiteral("--pick")});
     ASSERT_TRUE(windowShows());
-    press("Escape");
-    ASSERT_TRUE(next->waitForFinished(10000));
+    press(*next, "Escape");
+    ASSERT_TRUE(next->waitForFinished(LimitMs()));
     EXPECT_EQ(next->exitCode(), 1);
-    const QByteArray err = next->readAllStandardError();
+    const QByteArray err = next->otherErrors();
     EXPECT_TRUE(err.isEmpty()) << err.toStdString();
 }
 

@@ -4,7 +4,6 @@
 #include "XClient.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -43,17 +42,6 @@ int grabbable(XClient& x) {
     return count;
 }
 
-bool waitFor(const std::function<bool()>& condition, int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
 } // namespace
 
 TEST(KilledProgram, KeysComeBackWhenTintaroDiesDuringASession) {
@@ -64,23 +52,29 @@ TEST(KilledProgram, KeysComeBackWhenTintaroDiesDuringASession) {
     QTemporaryDir dir;
     const QString exe = dir.filePath(QStringLiteral("tintaro"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(TINTARO_EXE), exe));
-    QProcess tintaro;
+    tintaro::test::EventedProgram tintaro;
     tintaro.start(exe, {});
     ASSERT_TRUE(tintaro.waitForStarted());
-    ASSERT_TRUE(waitFor([] { return xdotool({"search", "--name", "^Tintaro$"}); }, 10000));
-    QTest::qWait(300);
+    // Drawn and shown where it is clicked.
+    ASSERT_TRUE(tintaro.waitForNext("first-paint"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            return xdotool({"search", "--onlyvisible", "--name", "^Tintaro$"});
+        },
+        tintaro::test::LimitMs()));
 
     // The pick button: design (13, 28) 38 x 38 in 588 units, at 480 / 588.
     const int x = 480 + (13 + 19) * 480 / 588, y = 270 + (28 + 19) * 384 / 468;
     ASSERT_TRUE(xdotool({"mousemove", QString::number(x), QString::number(y), "click", "1"}));
-    ASSERT_TRUE(waitFor([&] { return grabbable(other) == 0; }, 5000))
-        << "the session did not take the six keys";
+    ASSERT_TRUE(tintaro.waitForNext("pick-start"));
+    ASSERT_EQ(grabbable(other), 0) << "the session did not take the six keys";
     ASSERT_TRUE(xdotool({"mousemove", "1500", "900"}));
 
     ::kill(tintaro.processId(), SIGKILL);
-    ASSERT_TRUE(tintaro.waitForFinished(5000));
+    ASSERT_TRUE(tintaro.waitForFinished(tintaro::test::LimitMs()));
     // Every key and combination is free again, and a key press reaches the focused window.
-    EXPECT_TRUE(waitFor([&] { return grabbable(other) == 6 * 16; }, 2000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return grabbable(other) == 6 * 16; }, tintaro::test::LimitMs()));
     ASSERT_TRUE(other.openFocusedWindow(QRect(100, 100, 200, 100)));
     ASSERT_TRUE(xdotool({"key", "Escape"}));
     EXPECT_TRUE(other.waitForKey(true, other.keycodeOf(0xff1b)));

@@ -17,6 +17,7 @@
 namespace {
 
 using tintaro::TAlphaColor;
+using tintaro::test::LimitMs;
 using tintaro::test::TestForm;
 
 constexpr int screenWidth = 1920;
@@ -61,7 +62,7 @@ protected:
     ::testing::AssertionResult pressActed(const char* key, const std::function<bool()>& acted) {
         if (!xdotool({"keydown", QString::fromLatin1(key)}))
             return ::testing::AssertionFailure() << "xdotool failed";
-        const bool done = QTest::qWaitFor(acted, 3000);
+        const bool done = QTest::qWaitFor(acted, LimitMs());
         syncQtConnection();
         if (!xdotool({"keyup", QString::fromLatin1(key)}))
             return ::testing::AssertionFailure() << "xdotool failed";
@@ -118,7 +119,7 @@ TEST_F(X11Pick, TheSixKeysReachTheSessionAndComeBackAfterIt) {
         m_form->editor().cbPick->click();
         ASSERT_TRUE(m_form->state().pick.running)
             << m_window.errorBoxes().join(QLatin1Char('\n')).toStdString();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_form->mainColor() == sampled; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_form->mainColor() == sampled; }, LimitMs()));
         const std::string key = c.key;
         const std::function<bool()> acted = [&]() -> bool {
             if (key == "Escape")
@@ -171,7 +172,7 @@ TEST_F(X11Pick, KeypadEnterEndsTheSessionWithEveryModifierCombination) {
         ASSERT_TRUE(pointAt(at.x(), at.y()));
         m_form->editor().cbPick->click();
         ASSERT_TRUE(m_form->state().pick.running);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_form->mainColor() == sampled; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_form->mainColor() == sampled; }, LimitMs()));
         const auto toggleLocks = [&] {
             return (!lock || xdotool({"key", "Caps_Lock"})) &&
                    (!num || xdotool({"key", "Num_Lock"}));
@@ -182,9 +183,10 @@ TEST_F(X11Pick, KeypadEnterEndsTheSessionWithEveryModifierCombination) {
                                  .filter(QRegularExpression("."))
                                  .join(QLatin1Char('+'));
         const bool down = held.isEmpty() || xdotool({"keydown", held});
-        const bool acted = down && pressActed("KP_Enter", [&] {
-                               return !m_form->state().pick.running && m_form->mainColor() == sampled;
-                           });
+        const bool acted =
+            down && pressActed("KP_Enter", [&] {
+                return !m_form->state().pick.running && m_form->mainColor() == sampled;
+            });
         const bool released = m_other.waitForKey(false, keypadEnter);
         const bool up = held.isEmpty() || xdotool({"keyup", held});
         ASSERT_TRUE(toggleLocks()); // off again before anything can stop the test
@@ -222,7 +224,7 @@ TEST_F(X11Pick, KeysReachTheSessionWhileAnotherClientHoldsTheKeyboard) {
         ASSERT_TRUE(pointAt(at.x(), at.y()));
         m_form->editor().cbPick->click();
         ASSERT_TRUE(m_form->state().pick.running);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_form->mainColor() == sampled; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_form->mainColor() == sampled; }, LimitMs()));
         ASSERT_TRUE(m_other.grabKeyboard());
         const std::string key = c.key;
         const std::function<bool()> acted = [&]() -> bool {
@@ -258,11 +260,12 @@ TEST_F(X11Pick, KeysAreTakenAgainOnceTheKeyboardIsLetGo) {
     const TAlphaColor sampledNext = rootAt(next.x(), next.y()) | 0xFF000000u;
     ASSERT_TRUE(pointAt(at.x(), at.y()));
     m_form->editor().cbPick->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_form->mainColor() == sampled; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_form->mainColor() == sampled; }, LimitMs()));
     ASSERT_TRUE(m_other.grabKeyboard());
-    const bool tab = pressActed("Tab", [&] { return m_form->state().pick.saveMainColor == sampled; });
+    const bool tab =
+        pressActed("Tab", [&] { return m_form->state().pick.saveMainColor == sampled; });
     ASSERT_TRUE(pointAt(next.x(), next.y()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_form->mainColor() == sampledNext; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_form->mainColor() == sampledNext; }, LimitMs()));
     m_other.ungrabKeyboard();
     ASSERT_TRUE(tab);
     EXPECT_EQ(m_form->message(), sharedNotice);
@@ -273,8 +276,11 @@ TEST_F(X11Pick, KeysAreTakenAgainOnceTheKeyboardIsLetGo) {
     ASSERT_TRUE(m_other.waitForKey(false, space));
     for (const XClient::KeyEvent& e : m_other.keyEvents(space))
         EXPECT_FALSE(e.press) << "the focused window got the press";
-    // Acted on once: a second toggle would have unfrozen the zone.
-    QTest::qWait(300);
+    // Acted on once: a second toggle would have unfrozen the zone. Once Qt has handled every
+    // event of the key, a second report of it would wait for the next tick, or be acted on.
+    ASSERT_TRUE(qtCaughtUp());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_form->state().pick.key == tintaro::PickKey::None; },
+                                LimitMs()));
     EXPECT_TRUE(m_form->state().pick.fixedPick);
     EXPECT_TRUE(m_form->state().pick.running);
 

@@ -22,12 +22,14 @@
 
 namespace {
 
+using tintaro::test::LimitMs;
 using tintaro::test::TestForm;
 
 // The window manager that runs the window, or no window manager at all.
 class Openbox {
 public:
-    // True once a window manager has announced itself on the root window.
+    // True once a window manager has announced itself and what it supports on the root window,
+    // and Qt has read it.
     bool start() {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), m_home.path());
@@ -36,25 +38,27 @@ public:
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        if (!m_process.waitForStarted(5000))
+        if (!m_process.waitForStarted(LimitMs()))
             return false;
-        return QTest::qWaitFor([] { return windowManagerRuns(); }, 5000);
+        // Then in its event loop: it drops what comes while it starts up.
+        return QTest::qWaitFor([] { return windowManagerRuns() && supportedAnnounced(); },
+                               LimitMs()) &&
+               QtEcho::instance().roundTrip(100) && qtCaughtUp();
     }
     // Stops it, and clears what it announced on the root window, as a display that never
     // had a window manager: the tests after this one run without.
     ~Openbox() {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.terminate();
-            if (!m_process.waitForFinished(5000))
+            if (!m_process.waitForFinished(LimitMs()))
                 m_process.kill();
-            m_process.waitForFinished(2000);
+            m_process.waitForFinished(LimitMs());
         }
         xcb_connection_t* c = qtConnection();
         for (const char* name : {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED"})
             if (const xcb_atom_t a = atom(name))
                 xcb_delete_property(c, root(), a);
-        syncQtConnection();
-        QTest::qWait(100); // Qt reads what the root window announces now
+        EXPECT_TRUE(qtCaughtUp()); // Qt reads what the root window announces now
     }
 
     // A window manager announces itself with a window of its own, named on the root window.
@@ -79,6 +83,19 @@ public:
     }
 
 private:
+    // The list of what it supports, which Qt reads, is on the root window.
+    static bool supportedAnnounced() {
+        xcb_connection_t* c = qtConnection();
+        const xcb_atom_t supported = atom("_NET_SUPPORTED");
+        if (!supported)
+            return false;
+        xcb_get_property_reply_t* prop = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, root(), supported, XCB_ATOM_ATOM, 0, 1), nullptr);
+        const bool announced = prop && xcb_get_property_value_length(prop) > 0;
+        std::free(prop);
+        return announced;
+    }
+
     static xcb_window_t root() {
         return xcb_setup_roots_iterator(xcb_get_setup(qtConnection())).data->root;
     }
@@ -95,11 +112,11 @@ private:
     QProcess m_process;
 };
 
-bool xdo(const QStringList& arguments, int waitMs = 60) {
+// Runs xdotool, then waits until the program, and the window manager if one runs, have done
+// all they do about its input.
+bool xdo(const QStringList& arguments) {
     const bool ok = xdotool(arguments);
-    syncQtConnection();
-    QTest::qWait(waitMs);
-    return ok;
+    return qtCaughtUp() && ok;
 }
 
 // How the pointer goes from the press to the end of the drag.
@@ -113,7 +130,7 @@ bool dragBy(QPoint from, QPoint by, Motion motion) {
     const int steps = motion == Motion::Jump ? 1 : by.x() / 5;
     for (int i = 1; i <= steps; ++i) {
         const QPoint p = from + by * i / steps;
-        if (!xdo({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())}, 25))
+        if (!xdo({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())}))
             return false;
     }
     return true;
@@ -157,18 +174,32 @@ TEST_P(X11WindowDrag, LeftButtonAloneMovesTheWindow) {
     if (c.windowManager) {
         wm = std::make_unique<Openbox>();
         ASSERT_TRUE(wm->start()) << "openbox did not start (scripts/install-deps test)";
-        QTest::qWait(200); // Qt reads what the window manager supports
     }
     TestForm window(TestForm::Platform::Real);
     TTintaroMain& form = window.open(QPoint(400, 300));
-    QTest::qWait(200);
+    // At a scale that is not a whole number, Qt's whole units give a place to within a pixel.
+    const qreal scale = form.devicePixelRatioF();
+    const int slack = scale == std::floor(scale) ? 0 : 1;
+    const auto within = [slack](QPoint a, QPoint b) {
+        return std::abs(a.x() - b.x()) <= slack && std::abs(a.y() - b.y()) <= slack;
+    };
+    // Placed, under a window manager framed, and Qt has it where the server has it.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return qtCaughtUp() && within((QPointF(form.geometry().topLeft()) * scale).toPoint(),
+                                          placeOnServer(form.winId()));
+        },
+        LimitMs()))
+        << "Qt has the window at " << form.geometry().x() << "," << form.geometry().y()
+        << ", the server at " << placeOnServer(form.winId()).x() << ","
+        << placeOnServer(form.winId()).y();
     const QPoint start = placeOnServer(form.winId());
     // A point of the title bar, in the X server's pixels (Qt's own units times its scale).
     const QPointF logical =
         form.titleBar().rTitleBar->mapToGlobal(QPointF(form.titleBar().rTitleBar->width() / 3, 8));
     const QPoint grab = (logical * form.devicePixelRatioF()).toPoint();
 
-    ASSERT_TRUE(xdo({"mousemove", QString::number(grab.x()), QString::number(grab.y())}, 150));
+    ASSERT_TRUE(xdo({"mousemove", QString::number(grab.x()), QString::number(grab.y())}));
     if (c.press == Press::WithCtrl) {
         ASSERT_TRUE(xdo({"keydown", "ctrl"}));
     }
@@ -179,31 +210,28 @@ TEST_P(X11WindowDrag, LeftButtonAloneMovesTheWindow) {
         ASSERT_TRUE(xdo({"mousedown", "1", "mouseup", "1"}));
     }
     const QPoint by(100, 60);
-    ASSERT_TRUE(xdo({"mousedown", "1"}, 80));
+    ASSERT_TRUE(xdo({"mousedown", "1"}));
     ASSERT_TRUE(dragBy(grab, by, c.motion));
-    ASSERT_TRUE(xdo({"mouseup", "1"}, 150));
+    ASSERT_TRUE(xdo({"mouseup", "1"}));
     if (c.press == Press::WithCtrl) {
         ASSERT_TRUE(xdo({"keyup", "ctrl"}));
     }
 
     // The window keeps the pointer where it was pressed on it, to the pixel, as the X server
     // has it; at a scale that is not a whole number, to the pixel nearest a place Qt's whole
-    // units can give.
-    const qreal scale = form.devicePixelRatioF();
-    const int slack = scale == std::floor(scale) ? 0 : 1;
+    // units can give. Everything the input led to is done by now (xdo): a window that was not
+    // to move has had every chance to.
     const QPoint expected = c.moves ? start + by : start;
-    QPoint now;
-    const auto near = [&] {
-        const QPoint off = now - expected;
-        return std::abs(off.x()) <= slack && std::abs(off.y()) <= slack;
-    };
-    (void)QTest::qWaitFor(
-        [&] {
-            syncQtConnection();
-            now = placeOnServer(form.winId());
-            return near();
-        },
-        1000);
+    QPoint now = placeOnServer(form.winId());
+    const auto near = [&] { return within(now, expected); };
+    if (c.moves) {
+        (void)QTest::qWaitFor(
+            [&] {
+                now = placeOnServer(form.winId());
+                return near();
+            },
+            LimitMs());
+    }
     EXPECT_TRUE(near()) << "at scale " << scale << ", started at " << start.x() << "," << start.y()
                         << ", now at " << now.x() << "," << now.y();
     form.hide();

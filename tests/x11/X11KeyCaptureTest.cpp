@@ -52,7 +52,7 @@ protected:
         const std::size_t before = m_received.size();
         if (!xdotool({"keydown", keys}))
             return ::testing::AssertionFailure() << "xdotool keydown failed";
-        if (!QTest::qWaitFor([&] { return m_received.size() > before; }))
+        if (!QTest::qWaitFor([&] { return m_received.size() > before; }, test::LimitMs()))
             return ::testing::AssertionFailure() << "the capture did not get " << qPrintable(keys);
         syncQtConnection();
         if (!xdotool({"keyup", keys}))
@@ -288,7 +288,8 @@ TEST_F(X11Keys, KeysSeenWhileAnotherClientHoldsTheKeyboardAreToldOnceAsShared) {
         const xcb_keycode_t code = p.sym ? m_other.keycodeOf(p.sym) : leftOfOne;
         ASSERT_TRUE(xdotool({"key", p.keys}));
         expected.push_back(p.expected);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return m_shared.size() >= expected.size(); }));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return m_shared.size() >= expected.size(); }, test::LimitMs()));
         // X11 cannot keep the key from the client that holds the keyboard.
         EXPECT_TRUE(m_other.waitForKey(true, code));
     }
@@ -297,20 +298,22 @@ TEST_F(X11Keys, KeysSeenWhileAnotherClientHoldsTheKeyboardAreToldOnceAsShared) {
     m_other.forgetKeys(); // the last Escape's release below shows every earlier event read
     ASSERT_TRUE(xdotool({"key", "Escape"}));
     expected.push_back(Key::Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_shared.size() >= expected.size(); }));
-    QTest::qWait(100);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return m_shared.size() >= expected.size(); }, test::LimitMs()));
+    // Every key event is out; once Qt has caught up, a key told twice would have been.
+    EXPECT_TRUE(m_other.waitForKey(false, m_other.keycodeOf(escapeSym)));
+    ASSERT_TRUE(qtCaughtUp());
     EXPECT_EQ(m_shared, expected);
     EXPECT_TRUE(m_received.empty());
 
     // Once the other client lets the keyboard go, the keys are taken again, and told once.
-    EXPECT_TRUE(m_other.waitForKey(false, m_other.keycodeOf(escapeSym)));
     m_other.ungrabKeyboard();
     m_other.forgetKeys();
     m_shared.clear();
     const xcb_keycode_t tab = m_other.keycodeOf(tabSym);
     ASSERT_TRUE(pressTaken("Tab", tab));
     ASSERT_TRUE(pressTaken("KP_Enter", m_other.keycodeOf(keypadEnterSym)));
-    QTest::qWait(100);
+    ASSERT_TRUE(qtCaughtUp());
     EXPECT_EQ(m_received, (std::vector<Key>{Key::Tab, Key::Return}));
     EXPECT_TRUE(m_shared.empty());
     for (const XClient::KeyEvent& e : m_other.keyEvents(tab))
@@ -363,7 +366,8 @@ TEST_F(X11Keys, RawKeyEventsAreSelectedOnlyWhileTheCaptureRuns) {
     ASSERT_TRUE(m_other.grabKeyboard());
     ASSERT_TRUE(xdotool({"key", "Return"}));
     EXPECT_TRUE(m_other.waitForKey(true, m_other.keycodeOf(returnSym)));
-    QTest::qWait(100);
+    EXPECT_TRUE(m_other.waitForKey(false, m_other.keycodeOf(returnSym)));
+    ASSERT_TRUE(qtCaughtUp());
     EXPECT_TRUE(m_shared.empty());
     EXPECT_TRUE(m_received.empty());
 }

@@ -63,7 +63,8 @@ bool XClient::openFocusedWindow(const QRect& geometry) {
                       XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
     xcb_map_window(m_connection, m_window);
     xcb_flush(m_connection);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(tintaro::test::LimitMs());
     bool focusAsked = false;
     while (!m_focused) {
         if (m_mapped && !focusAsked) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Waits.h"
+
 #include <QRect>
 #include <QRgb>
 
@@ -36,7 +38,7 @@ public:
     void closeWindow();
 
     // Waits until the window has received this key event; every event read is recorded.
-    bool waitForKey(bool press, xcb_keycode_t keycode, int timeoutMs = 5000);
+    bool waitForKey(bool press, xcb_keycode_t keycode, int timeoutMs = tintaro::test::LimitMs());
     std::vector<KeyEvent> keyEvents(xcb_keycode_t keycode) const;
     void forgetKeys() { m_keys.clear(); }
 

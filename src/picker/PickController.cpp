@@ -142,6 +142,12 @@ void PickController::endedOutside(const QString& message, Outcome outcome) {
 
 void PickController::tick() {
     const PickKey pending = m_state.key;
+    // A key pressed before the pointer's place is known (a screen it has not entered nor crossed
+    // since the session began) waits for it: it acts where the pointer turns out to be, never on
+    // the colour from before the session.
+    if (pending != PickKey::None && pending != PickKey::Escape && m_state.running &&
+        !source()->ready())
+        return;
     // A key acts on the colour under the pointer now, not on the one the last tick read: a
     // quick hand that moves and presses Return within a tick keeps where it pressed. A key
     // that waited while the pointer was over the colour area acts on what the area showed.

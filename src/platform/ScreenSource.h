@@ -31,9 +31,10 @@ public:
     // screen that cannot be read gives a null image. Only rect is read, never the whole screen.
     virtual QImage grab(const QRect& rect) const = 0;
 
-    // False while there are no pixels to read yet (a screenshot on its way) or none will come (a
-    // desktop that only lends its own picker): the session then reads nothing and the main colour
-    // stays. The sizes are read once it turns true.
+    // False while there are no pixels to read yet (a screenshot on its way), none will come (a
+    // desktop that only lends its own picker) or the pointer's place is not known yet (no
+    // enter on the overlay or the frozen screen): the session then reads nothing, the main
+    // colour stays and a key but Escape waits. The sizes are read once it turns true.
     virtual bool ready() const { return true; }
 };
 

@@ -6,6 +6,8 @@
 #include "platform/fake/FakeKeyCapture.h"
 #include "platform/fake/FakeScreenSource.h"
 
+#include "Waits.h"
+
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -134,14 +136,15 @@ TEST_F(PickControllerTest, TheTimerSamplesUntilTheSessionEnds) {
     m_pick.toggle();
     EXPECT_EQ(m_host.calls, (std::vector<std::string>{"session", "picture"}));
     EXPECT_EQ(m_state.saveMainColor, Before);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return m_host.main == At(50, 60); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_host.main == At(50, 60); }, test::LimitMs()));
     m_screen->setPointerPosition(QPointF(70, 80));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return m_host.main == At(70, 80); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_host.main == At(70, 80); }, test::LimitMs()));
     ASSERT_TRUE(m_keys->press(PickKey::Return));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_pick.running(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_pick.running(); }, test::LimitMs()));
     EXPECT_FALSE(m_pick.timer()->isActive());
     EXPECT_FALSE(m_keys->press(PickKey::Escape));
     m_screen->clearGrabs();
+    // No event tells of a read that does not happen: the loop runs for more than two ticks.
     QTest::qWait(250);
     EXPECT_TRUE(m_screen->grabs().isEmpty());
     EXPECT_EQ(m_host.main, At(70, 80));
@@ -238,6 +241,41 @@ TEST_F(PickControllerTest, ACapturesOwnScreenIsReadOnceReady) {
     EXPECT_EQ(m_state.screenSize.w, 40);
     EXPECT_EQ(m_state.screenSize.h, 30);
     EXPECT_TRUE(m_screen->grabs().isEmpty()); // the platform's own screen is left alone
+}
+
+// The shortcut's flow where the desktop tells of a still pointer late (a frozen screen mapped
+// under it): a key pressed before its place is known waits, Escape excepted, and acts where
+// the pointer turns out to be, never on the colour from before the session.
+TEST_F(PickControllerTest, AKeyBeforeThePointerIsKnownWaitsForIt) {
+    for (const PickKey key : {PickKey::Escape, PickKey::Return, PickKey::TwoSuperior}) {
+        SCOPED_TRACE(int(key));
+        m_screen->setReady(false);
+        m_pick.toggle();
+        ASSERT_TRUE(m_pick.running());
+        m_host.calls.clear();
+        ASSERT_TRUE(m_keys->press(key));
+        m_pick.tick();
+        m_pick.tick();
+        if (key == PickKey::Escape) {
+            EXPECT_FALSE(m_pick.running());
+            EXPECT_EQ(m_host.main, Before);
+            continue;
+        }
+        EXPECT_TRUE(m_pick.running());
+        EXPECT_EQ(m_host.main, Before);
+        EXPECT_TRUE(m_host.calls.empty()) << m_host.calls.front();
+        m_screen->setPointerPosition(QPointF(70, 80));
+        m_screen->setReady(true);
+        m_pick.tick();
+        if (key == PickKey::Return) {
+            EXPECT_FALSE(m_pick.running());
+            EXPECT_EQ(m_host.main, At(70, 80));
+        } else {
+            EXPECT_TRUE(m_pick.running());
+            EXPECT_EQ(m_host.calls.back(), "store " + Hex(At(70, 80)));
+        }
+        m_host.main = Before;
+    }
 }
 
 // What a capture answers from outside a tick: the desktop's colour is kept as Return keeps it;

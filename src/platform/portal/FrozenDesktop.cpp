@@ -5,6 +5,7 @@
 namespace tintaro::portal {
 
 void FrozenDesktop::setPicture(const QImage& picture) {
+    m_pointerKnown = false;
     m_picture = picture.isNull() || picture.format() == QImage::Format_RGB32
                     ? picture
                     : picture.convertToFormat(QImage::Format_RGB32);
@@ -13,11 +14,13 @@ void FrozenDesktop::setPicture(const QImage& picture) {
 void FrozenDesktop::clear() {
     m_picture = QImage();
     m_pointer = {};
+    m_pointerKnown = false;
     m_scale = 1.0;
 }
 
 void FrozenDesktop::setPointer(QPointF physical, qreal scale) {
     m_pointer = physical;
+    m_pointerKnown = true;
     m_scale = scale > 0 && std::isfinite(scale) ? scale : 1.0;
 }
 

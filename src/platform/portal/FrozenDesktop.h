@@ -11,7 +11,8 @@ namespace tintaro::portal {
 
 class FrozenDesktop final : public ScreenSource {
 public:
-    // picture: the whole desktop (converted to Format_RGB32); a null one leaves ready() false.
+    // picture: the whole desktop (converted to Format_RGB32); a null one leaves ready() false,
+    // as does a pointer no frozen window has seen yet.
     void setPicture(const QImage& picture);
     void clear();
     const QImage& picture() const { return m_picture; }
@@ -23,11 +24,12 @@ public:
     QPointF pointerPosition() const override { return m_pointer; }
     qreal scale() const override { return m_scale; }
     QImage grab(const QRect& rect) const override;
-    bool ready() const override { return !m_picture.isNull(); }
+    bool ready() const override { return !m_picture.isNull() && m_pointerKnown; }
 
 private:
     QImage m_picture;
     QPointF m_pointer;
+    bool m_pointerKnown = false;
     qreal m_scale = 1.0;
 };
 

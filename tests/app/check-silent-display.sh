@@ -69,8 +69,11 @@ read -r -t "$LIMIT" real <"$work/displayfd" || true
 plant late-x11 6 "$real"
 mkdir -p "$work/late"
 cp "$exe" "$work/late/tintaro"
-# (The stand-in passes bytes, not file descriptors: Qt's shared-memory images are left off.)
+# (The stand-in passes bytes, not file descriptors: Qt's shared-memory images are left off.) The
+# sanitizers' settings go through, the leak checker's suppressions with them.
 env -i PATH="$PATH" HOME="$work" XDG_RUNTIME_DIR="$work/run" DISPLAY=":$planted" \
+  ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} \
+  ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
   QT_XCB_NO_MITSHM=1 TINTARO_PRINT_FIRST_PAINT=1 "$work/late/tintaro" >"$work/out" 2>"$work/err" &
 late=$!
 pids+=("$late")

@@ -31,13 +31,22 @@ events_file="$work/err"
 TINTARO_TEST_EVENTS=1 TINTARO_PRINT_FIRST_PAINT=1 "$work/tintaro" 2>"$events_file" &
 pid=$!
 wait_shown Tintaro
+main_window=$(xdotool search --onlyvisible --name '^Tintaro$')
 until_true "the window never drew itself" grep -q '^first-paint ' "$events_file"
 
 # Slot 1 (design 130, 27, 38 x 38) of the 480 x 384 window at 480, 270.
 for name in first second; do
   xdotool mousemove $((480 + 149 * 480 / 588)) $((270 + 46 * 384 / 468)) click 3
   wait_program_windows 2 # the menu
-  xdotool key Up Return # the menu's last item: "Importer une palette…"
+  # Its last item, "Importer une palette…", clicked: a key sent as the menu maps may come before
+  # it holds the keyboard, a click goes to where the menu is.
+  menu=""
+  for w in $(xdotool search --onlyvisible --classname '^tintaro$'); do
+    [ "$w" = "$main_window" ] || menu=$w
+  done
+  [ -n "$menu" ] || fail "no menu among the program's windows"
+  eval "$(xdotool getwindowgeometry --shell "$menu")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 12)) click 1
   wait_shown "Importer une palette"
   # The dialog takes the keyboard as a user's click on it would give it.
   dialog=$(xdotool search --onlyvisible --name '^Importer une palette$' | head -n1)

@@ -207,9 +207,14 @@ first_paint() { # waits until the window has drawn itself once
   done
 }
 # Ends it as a desktop would (its settings are written at close) and checks its exit status.
+# Closes the program's window as its user would (the compositor's close), then waits for it: the
+# settings are written at close, and the end takes what it takes (a leak checker's scan at exit
+# is slow on a busy machine, where a signal's one-second allowance would end it by the signal).
 stop_program() {
-  kill -TERM "$pid"
-  local status=0
+  swaymsg "[pid=$pid] kill" >/dev/null
+  local status=0 deadline=$((SECONDS + LIMIT))
+  while kill -0 "$pid" 2>/dev/null && ((SECONDS < deadline)); do sleep 0.02; done
+  kill -0 "$pid" 2>/dev/null && fail "the program did not end once its window was closed"
   wait "$pid" || status=$?
   [ "$status" -eq 0 ] || fail "the program ended with status $status: $(cat "$run/stderr")"
 }

@@ -55,6 +55,17 @@ RectF CenterFrame(float areaW, float areaH, ZoneSize zone) {
             static_cast<float>(static_cast<long double>(ch) + 4)};
 }
 
+RectF SampleFrame(float areaW, float areaH, ZoneSize zone, int n) {
+    const RectF centre = CenterFrame(areaW, areaH, zone);
+    const long double cols = std::max(zone.cols, 1), rows = std::max(zone.rows, 1);
+    const long double cw = (static_cast<long double>(areaW) - 1) / cols;
+    const long double ch = (static_cast<long double>(areaH) - 1) / rows;
+    const int side = std::clamp(n, 1, std::min(zone.cols, zone.rows)) / 2;
+    return {static_cast<float>(centre.x - side * cw), static_cast<float>(centre.y - side * ch),
+            static_cast<float>(centre.w + 2 * side * cw),
+            static_cast<float>(centre.h + 2 * side * ch)};
+}
+
 CaptureLayout LayoutCapture(IPoint zonePos, ZoneSize zone, ISize screen, ISize picture,
                             float frameW, float frameH) {
     CaptureLayout r;
@@ -182,6 +193,17 @@ void RenderMagnifier(const CaptureLayout& layout, PixelView screen, IPoint scree
         previous = out;
         previousRow = row;
     }
+}
+
+std::optional<IPoint> SampledScreenPixel(const CaptureLayout& layout, ISize picture) {
+    const IRect& d = layout.dest;
+    const IRect& s = layout.source;
+    const long long x = picture.w / 2, y = picture.h / 2;
+    if (d.empty() || s.empty() || x < d.x || y < d.y || x - d.x >= d.w || y - d.y >= d.h)
+        return std::nullopt;
+    // The column and row RenderMagnifier copies there.
+    return IPoint{static_cast<int>(s.x + (x - d.x) * s.w / d.w),
+                  static_cast<int>(s.y + (y - d.y) * s.h / d.h)};
 }
 
 TAlphaColor SampleMagnifier(PixelView picture) {

@@ -4,6 +4,7 @@
 // frame around the pointer's own cell, and the nearest-neighbour enlargement itself.
 
 #include <cstdint>
+#include <optional>
 
 #include "core/Color.h"
 
@@ -58,6 +59,10 @@ IPoint ZoneOrigin(IPoint pointer, ZoneSize zone);
 // float, frame = (left - 1, top - 1, cell + 4, cell + 4), each stored as float.
 RectF CenterFrame(float areaW, float areaH, ZoneSize zone);
 
+// The frame around the N x N cells centred on the pointer's (N odd, 1 .. the zone's size):
+// CenterFrame's for N = 1, widened by (N - 1) / 2 cells on each side.
+RectF SampleFrame(float areaW, float areaH, ZoneSize zone, int n);
+
 // One tick's copy of the zone into the picture. Picture coordinates: only x = 1 .. W - 1 and
 // y = 1 .. H - 1 are drawn; `dest` and the four bands tile exactly that area.
 struct CaptureLayout {
@@ -96,6 +101,10 @@ struct PixelBuffer {
 // missing from `screen`, becomes MagnifierBlack. Pixels are copied as they are.
 void RenderMagnifier(const CaptureLayout& layout, PixelView screen, IPoint screenOrigin,
                      PixelBuffer picture);
+
+// The screen pixel that the picture's pixel (width div 2, height div 2), the one sampled, shows
+// through the layout; nullopt when a band covers it (the pointer off the screen).
+std::optional<IPoint> SampledScreenPixel(const CaptureLayout& layout, ISize picture);
 
 // The sampled colour: the picture's pixel (width div 2, height div 2) made opaque;
 // EmptyColor for an empty picture.

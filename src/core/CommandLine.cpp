@@ -1,5 +1,6 @@
 #include "core/CommandLine.h"
 
+#include "core/AreaSample.h"
 #include "core/BuildInfo.h"
 #include "core/ColorText.h"
 #include "core/CssColor.h"
@@ -63,6 +64,8 @@ constexpr std::array<NamedForm, 7> Forms = {{{"rgb", CopyForm::Rgb},
                                              {"oklch", CopyForm::Oklch}}};
 constexpr std::string_view FormList = "rgb, hex, hsl, css-hex, css-rgb, css-hsl ou oklch";
 
+constexpr std::string_view SampleList = "1, 3, 5, 7, 9 ou 11";
+
 std::optional<CopyForm> FormNamed(std::string_view name) {
     for (const NamedForm& f : Forms)
         if (f.name == name)
@@ -89,6 +92,7 @@ CommandLine Error(std::string text) {
 CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
     bool pick = false, help = false, version = false, copy = false;
     std::optional<CopyForm> form;
+    std::optional<int> sample;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (arg == "--pick") {
@@ -113,6 +117,20 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
             if (!form)
                 return Error("forme inconnue « " + Shown(value) + " » pour --format (" +
                              std::string(FormList) + ").");
+        } else if (arg == "--sample" || arg.starts_with("--sample=")) {
+            std::string_view value;
+            if (arg == "--sample") {
+                if (i + 1 == args.size())
+                    return Error("il manque la taille après --sample (" + std::string(SampleList) +
+                                 ").");
+                value = args[++i];
+            } else {
+                value = arg.substr(9);
+            }
+            sample = ParseSampleSize(value);
+            if (!sample)
+                return Error("--sample attend " + std::string(SampleList) + " : « " + Shown(value) +
+                             " » ne convient pas.");
         } else if (In(arg, QtWithValue)) {
             ++i; // Qt's, with its value
         } else if (In(arg, QtAlone)) {
@@ -136,10 +154,13 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
         return Error("--format ne s'emploie qu'avec --pick.");
     if (copy && !pick)
         return Error("--copy ne s'emploie qu'avec --pick.");
+    if (sample && !pick)
+        return Error("--sample ne s'emploie qu'avec --pick.");
     if (pick)
         c.action = CommandLine::Action::Pick;
     c.form = form.value_or(CopyForm::RgbHex);
     c.copy = copy;
+    c.sample = sample.value_or(0);
     return c;
 }
 
@@ -164,7 +185,8 @@ std::string PickedText(TAlphaColor Color, CopyForm Form, const ClipboardOptions&
 }
 
 std::string UsageText() {
-    return "Utilisation : tintaro [--pick [--copy] [--format FORME]] [--help] [--version]\n";
+    return "Utilisation : tintaro [--pick [--copy] [--format FORME] [--sample N]]\n"
+           "              tintaro --help | --version\n";
 }
 
 std::string HelpText() {
@@ -185,6 +207,14 @@ std::string HelpText() {
            "                       css-rgb  rgb(200 200 128)\n"
            "                       css-hsl  hsl(60 40% 64%)\n"
            "                       oklch    oklch(0.816 0.093 108.3)\n"
+           "  --sample N         avec --pick : prend la moyenne du carré de N × N pixels de\n"
+           "                     l'écran centré sur le pointeur, N valant 1 (le pixel seul),\n"
+           "                     3, 5, 7, 9 ou 11 ; sans --sample, la taille des options.\n"
+           "                     + et − la changent pendant la prise de couleur.\n"
+           "                     La moyenne se fait en lumière linéaire :\n"
+           "                     chaque valeur est décodée du sRGB, moyennée, puis encodée\n"
+           "                     de nouveau, si bien qu'un fin damier noir et blanc donne le\n"
+           "                     gris que voit l'œil, #BCBCBC, et non #808080\n"
            "  -h, --help         affiche cette aide et quitte\n"
            "  --version          affiche la version et quitte\n"
            "\n"
@@ -207,9 +237,14 @@ std::string VersionText() {
 }
 
 std::string RequestText(const CommandLine& request) {
-    if (request.action == CommandLine::Action::Pick)
-        return "pick " + std::string(FormName(request.form)) + (request.copy ? " copy" : "") + "\n";
-    return "show\n";
+    if (request.action != CommandLine::Action::Pick)
+        return "show\n";
+    std::string line = "pick " + std::string(FormName(request.form));
+    if (request.copy)
+        line += " copy";
+    if (request.sample != 0)
+        line += " sample " + std::to_string(request.sample);
+    return line + "\n";
 }
 
 std::optional<CommandLine> ParseRequest(std::string_view line) {
@@ -221,6 +256,13 @@ std::optional<CommandLine> ParseRequest(std::string_view line) {
     if (!line.starts_with("pick "))
         return std::nullopt;
     line.remove_prefix(5);
+    if (const std::size_t at = line.rfind(" sample "); at != std::string_view::npos) {
+        const std::optional<int> sample = ParseSampleSize(line.substr(at + 8));
+        if (!sample)
+            return std::nullopt;
+        c.sample = *sample;
+        line = line.substr(0, at);
+    }
     if (line.ends_with(" copy")) {
         c.copy = true;
         line.remove_suffix(5);

@@ -38,6 +38,9 @@ struct CommandLine {
     Action action = Action::Show;
     CopyForm form = CopyForm::RgbHex;
     bool copy = false; // with Pick: the colour's text goes to the clipboard too
+    // With Pick: the sample's size asked, 1 (the pixel) or 3 .. 11 odd (the mean); 0 when not
+    // asked, and the session takes the options' size.
+    int sample = 0;
     std::string error; // for Error: one line, without the newline
 
     bool operator==(const CommandLine&) const = default;
@@ -57,8 +60,9 @@ std::string HelpText();
 std::string VersionText();
 
 // A Show or Pick request as one line for the running Tintaro ("show\n", "pick hex\n",
-// "pick css-hex copy\n"), and back. Anything else read (another action, a longer text, an unknown
-// form) is nullopt.
+// "pick css-hex copy\n", "pick rgb sample 5\n": the size only when one was asked), and back.
+// Anything else read (another action, a longer text, an unknown form, a size that is not
+// 1 .. 11 odd) is nullopt.
 std::string RequestText(const CommandLine& request);
 std::optional<CommandLine> ParseRequest(std::string_view line);
 

@@ -1,5 +1,6 @@
 #include "core/Settings.h"
 
+#include "core/AreaSample.h"
 #include "core/BuildInfo.h"
 
 #include <cstdint>
@@ -25,6 +26,7 @@ enum class Form {
     MainColor,      // RRGGBB
     PaletteColors,  // nine groups RRGGBB followed by a comma
     Zoom,           // "2" for the 29 x 25 capture size, "1" otherwise
+    SampleSize,     // decimal, 1 to 11 odd; anything else reads as the default
 };
 
 template <class Member> struct MemberOf;
@@ -61,7 +63,7 @@ template <auto First, auto... Rest> constexpr auto at() {
 
 using Field =
     std::variant<Place<long long>, Place<std::optional<long long>>, Place<bool>, Place<std::string>,
-                 Place<TAlphaColor>, Place<std::array<TAlphaColor, PaletteSlots>>>;
+                 Place<TAlphaColor>, Place<std::array<TAlphaColor, PaletteSlots>>, Place<int>>;
 
 struct Key {
     const char* section;
@@ -123,6 +125,7 @@ constexpr Key keys[] = {
     {"Options", "PaletteFooter", Form::Text, "", at<&O::paletteFooter>(), OptionFieldLength},
     {"Options", "PaletteVoid", Form::Boolean, "1", at<&O::paletteVoid>()},
     {"Options", "Zoom", Form::Zoom, "1", at<&Settings::zoom29>()},
+    {"Options", "Sample", Form::SampleSize, "1", at<&Settings::sampleSize>()},
 };
 
 // Six hexadecimal digits as an opaque colour; nullopt for anything else.
@@ -246,6 +249,10 @@ template <class Root> void load(const IniFile& ini, const Key& k, Root& s) {
     case Form::Zoom:
         ref<bool>(k, s) = ini.ReadString(k.section, k.key, k.def) == "2";
         break;
+    case Form::SampleSize:
+        ref<int>(k, s) = ParseSampleSize(ini.ReadString(k.section, k.key, k.def))
+                             .value_or(*ParseSampleSize(k.def));
+        break;
     }
 }
 
@@ -277,6 +284,9 @@ void save(IniFile& ini, const Key& k, const Settings& s) {
         break;
     case Form::Zoom:
         ini.WriteString(k.section, k.key, ref<bool>(k, s) ? "2" : "1");
+        break;
+    case Form::SampleSize:
+        ini.WriteInteger(k.section, k.key, ref<int>(k, s));
         break;
     }
 }

@@ -31,7 +31,8 @@ struct Settings {
     // "Options": the clipboard formats, texts as typed. Their hslUnits is not stored: it is
     // off when loaded and not written.
     ClipboardOptions clipboard;
-    bool zoom29{}; // the 29 x 25 capture size; 15 x 13 otherwise
+    bool zoom29{};      // the 29 x 25 capture size; 15 x 13 otherwise
+    int sampleSize = 1; // a pick's sample: the pixel (1) or the N x N mean, N odd up to 11
 
     bool operator==(const Settings&) const = default;
 };
@@ -44,6 +45,8 @@ struct Settings {
 //   characters is an empty slot ("FF" and fewer than six digits is no opaque colour).
 //   000000 is an empty slot too, as black can't be stored.
 // - "Zoom": "2" is the 29 x 25 size, any other text 15 x 13.
+// - "Sample": the decimal digits of 1, 3, 5, 7, 9 or 11 (ParseSampleSize); anything else
+//   ("4", "13", "-3", "5x", a blank inside quotation marks, nothing) is 1, the pixel alone.
 // - Option texts: cut to their field's length (OptionTextLimit), ill-formed UTF-8 as U+FFFD.
 //   The clipboard options' hslUnits is off.
 Settings LoadSettings(const IniFile& ini);
@@ -51,7 +54,7 @@ Settings LoadSettings(const IniFile& ini);
 // Writes every key: Window Top, Left, Width (an absent Left or Top is not written);
 // Colors Main (six upper-case digits), Palette (nine groups of six digits and a comma,
 // 63 characters), Gradient (only when not 0, so an earlier slot stays stored), IsRGB;
-// the options, then Zoom ("2" or "1").
+// the options, then Zoom ("2" or "1") and Sample (the size in decimal, "1" to "11").
 void SaveSettings(IniFile& ini, const Settings& s);
 
 // The settings in the file at path; defaults when there is no file or it can't be read.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -215,6 +217,10 @@ TEST(CaptureLayout, SampledPixelIsThePointersOwn) {
             const bool onScreen = p.x >= 0 && p.x < w && p.y >= 0 && p.y < h;
             EXPECT_EQ(SampleUnder(p, zone), onScreen ? Encode(p.x, p.y) : EmptyColor)
                 << "pointer (" << p.x << ", " << p.y << "), zone " << zone.cols;
+            // The pixel an area's sample centres on is the same one.
+            EXPECT_EQ(SampledScreenPixel(Layout(ZoneOrigin(p, zone), zone), Pic),
+                      onScreen ? std::optional(p) : std::nullopt)
+                << "pointer (" << p.x << ", " << p.y << "), zone " << zone.cols;
         }
     }
 }
@@ -229,7 +235,39 @@ TEST(CaptureLayout, FrozenZoneSamplesFromItsCorner) {
     EXPECT_EQ(pic.at(123, 197), Encode(0, 100));
     RenderMagnifier(Layout(before.pickPos, SmallZone), WholeScreen().view(), {0, 0}, pic.buffer());
     EXPECT_EQ(SampleMagnifier(pic.view()), Encode(7, 100));
+    EXPECT_EQ(SampledScreenPixel(Layout(before.pickPos, SmallZone), Pic), (IPoint{7, 100}));
     EXPECT_EQ(pic.at(1, 197), Encode(0, 100));
+}
+
+// The frame of an N x N sample holds exactly the N x N cells around the pointer's: the first
+// picture column and row wholly inside its two-pixel border show the square's first screen column
+// and row, the ones just outside show the next ones out; the far sides alike.
+TEST(CaptureLayout, SampleFrameHoldsTheSquaresCells) {
+    const IPoint p{Screen.w / 2, Screen.h / 2};
+    for (ZoneSize zone : {SmallZone, LargeZone}) {
+        const CaptureLayout layout = Layout(ZoneOrigin(p, zone), zone);
+        Picture pic(Pic.w, Pic.h, Pic.w, 0);
+        RenderMagnifier(layout, WholeScreen().view(), {0, 0}, pic.buffer());
+        EXPECT_EQ(SampleFrame(float(Pic.w), float(Pic.h), zone, 1),
+                  CenterFrame(float(Pic.w), float(Pic.h), zone));
+        for (int n : {1, 3, 5, 7, 9, 11}) {
+            const RectF f = SampleFrame(float(Pic.w), float(Pic.h), zone, n);
+            const int side = n / 2;
+            const int inL = int(std::ceil(f.x + 2)), inR = int(std::ceil(f.x + f.w - 2)) - 1;
+            const int outL = int(std::floor(f.x + 1)), outR = int(std::ceil(f.x + f.w - 1));
+            const int inT = int(std::ceil(f.y + 2)), inB = int(std::ceil(f.y + f.h - 2)) - 1;
+            const int outT = int(std::floor(f.y + 1)), outB = int(std::ceil(f.y + f.h - 1));
+            const int mx = Pic.w / 2, my = Pic.h / 2;
+            EXPECT_EQ(pic.at(inL, my), Encode(p.x - side, p.y)) << zone.cols << " n " << n;
+            EXPECT_EQ(pic.at(inR, my), Encode(p.x + side, p.y)) << zone.cols << " n " << n;
+            EXPECT_EQ(pic.at(outL, my), Encode(p.x - side - 1, p.y)) << zone.cols << " n " << n;
+            EXPECT_EQ(pic.at(outR, my), Encode(p.x + side + 1, p.y)) << zone.cols << " n " << n;
+            EXPECT_EQ(pic.at(mx, inT), Encode(p.x, p.y - side)) << zone.cols << " n " << n;
+            EXPECT_EQ(pic.at(mx, inB), Encode(p.x, p.y + side)) << zone.cols << " n " << n;
+            EXPECT_EQ(pic.at(mx, outT), Encode(p.x, p.y - side - 1)) << zone.cols << " n " << n;
+            EXPECT_EQ(pic.at(mx, outB), Encode(p.x, p.y + side + 1)) << zone.cols << " n " << n;
+        }
+    }
 }
 
 // The enlargement, one division per pixel, as plainly as it can be said.

@@ -57,6 +57,7 @@ TEST(Settings, FirstStartGivesTheDefaults) {
     EXPECT_EQ(s.clipboard.paletteSep, ";");
     EXPECT_TRUE(s.clipboard.paletteVoid);
     EXPECT_FALSE(s.zoom29);
+    EXPECT_EQ(s.sampleSize, 1);
     // The clipboard layout of a first start is the table's, Units off, also on its own and
     // in a new window's state.
     EXPECT_EQ(ClipboardOptions{}, s.clipboard);
@@ -106,7 +107,8 @@ TEST(Settings, WritesEveryKeyInOrder) {
                             "PaletteSep=;\n"
                             "PaletteFooter=\n"
                             "PaletteVoid=1\n"
-                            "Zoom=1\n");
+                            "Zoom=1\n"
+                            "Sample=1\n");
     s.gradient = 3;
     s.zoom29 = true;
     s.isRGB = false;
@@ -115,6 +117,12 @@ TEST(Settings, WritesEveryKeyInOrder) {
     EXPECT_EQ(ini.ReadValue("Colors", "IsRGB"), "0");
     EXPECT_EQ(ini.ReadValue("Options", "Zoom"), "2");
     EXPECT_EQ(ini.ReadValue("Colors", "Palette")->size(), 63u);
+    for (int n : {1, 3, 5, 7, 9, 11}) {
+        s.sampleSize = n;
+        EXPECT_EQ(IniFile::FromString(savedText(s)).ReadValue("Options", "Sample"),
+                  std::to_string(n));
+        EXPECT_EQ(roundTrip(s), s) << n;
+    }
 }
 
 TEST(Settings, SavedSettingsReadBackUnchanged) {
@@ -144,6 +152,7 @@ TEST(Settings, SavedSettingsReadBackUnchanged) {
     s.clipboard.paletteFooter = "]";
     s.clipboard.paletteVoid = false;
     s.zoom29 = true;
+    s.sampleSize = 9;
     EXPECT_EQ(roundTrip(s), s);
 }
 
@@ -235,6 +244,33 @@ TEST(Settings, ReadsHandEditedNumbersAndZoom) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(fromText(c.text), c.want) << c.text;
+}
+
+// The sample size as typed: the digits of 1 to 11 odd, or the pixel alone. A file of a version
+// without the key reads as the pixel.
+TEST(Settings, ReadsHandEditedSampleSize) {
+    struct Case {
+        const char* line; // the line under [Options]; nullptr: no Sample key
+        int want;
+    } cases[] = {
+        {nullptr, 1},         {"Sample=1", 1},    {"Sample=3", 3},
+        {"Sample=5", 5},      {"Sample=7", 7},    {"Sample=9", 9},
+        {"Sample=11", 11},    {"sample = 7 ", 7}, // key case and blanks around the value are the
+                                                  // file's own
+        {"Sample='9'", 9},                        // as are the quotation marks around it
+        {"Sample=\" 5\"", 1},                     // a blank inside them is part of the value
+        {"Sample=0", 1},      {"Sample=2", 1},    {"Sample=4", 1},
+        {"Sample=12", 1},     {"Sample=13", 1},   {"Sample=111", 1},
+        {"Sample=-3", 1},     {"Sample=+3", 1},   {"Sample=5x", 1},
+        {"Sample=5.0", 1},    {"Sample=0x5", 1},  {"Sample=$5", 1},
+        {"Sample=", 1},       {"Sample=abc", 1},
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string("[Options]\nZoom=2\n") + (c.line ? c.line : "");
+        const Settings s = fromText(text);
+        EXPECT_EQ(s.sampleSize, c.want) << text;
+        EXPECT_TRUE(s.zoom29) << text; // the key next to it is read as ever
+    }
 }
 
 class SettingsFile : public ::testing::Test {

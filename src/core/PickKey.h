@@ -1,5 +1,6 @@
 #pragma once
-// The six keys of a pick session, by the key codes the session stores.
+// The keys of a pick session, by the key codes the session stores: the six that act on the
+// colour, and the two that grow and shrink the sample.
 
 #include <cstdint>
 
@@ -14,9 +15,16 @@ enum class PickKey : std::uint32_t {
     Escape = 27,
     Space = 32,
     TwoSuperior = 222, // the key left of the digit 1, shown as "²"
+    Grow = 43,         // "+", of the keypad or the main keyboard: a larger sample
+    Shrink = 45,       // "-", likewise: a smaller sample
 };
 
-// The key for a code: one of the six, else None.
+// True for the two keys that change the sample's size, which act at once and never wait.
+inline bool IsSampleKey(PickKey key) {
+    return key == PickKey::Grow || key == PickKey::Shrink;
+}
+
+// The key for a code: one of the eight, else None.
 PickKey PickKeyOf(std::uint32_t code);
 
 } // namespace tintaro

@@ -12,6 +12,8 @@ PickKey PickKeyOf(std::uint32_t code) {
     case PickKey::Escape:
     case PickKey::Space:
     case PickKey::TwoSuperior:
+    case PickKey::Grow:
+    case PickKey::Shrink:
         return PickKey(code);
     case PickKey::None:
         break;
@@ -40,7 +42,7 @@ void EndSession(PickState& s) {
 }
 
 void TakeKey(PickState& s, PickKey key, bool shared) {
-    if (PickKeyOf(std::uint32_t(key)) == PickKey::None)
+    if (PickKeyOf(std::uint32_t(key)) == PickKey::None || IsSampleKey(key))
         return;
     s.key = key;
     s.keyShared = shared;

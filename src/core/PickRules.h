@@ -26,7 +26,8 @@ void BeginSession(PickState& s, TAlphaColor mainColor);
 void EndSession(PickState& s);
 
 // A key taken from the desktop (shared: another program got it too). It waits for the next tick
-// and replaces any key that waits. Codes other than the six keys are ignored.
+// and replaces any key that waits. Codes other than the six keys are ignored, and so are + and
+// -, which change the sample at once.
 void TakeKey(PickState& s, PickKey key, bool shared);
 
 // What a tick asks of the window, done in this order.

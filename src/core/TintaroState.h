@@ -63,6 +63,9 @@ struct PickState {
     // The desktop in physical pixels and the physical pixels per logical unit, read at each start.
     ISize screenSize;
     float screenScale = 1.0f;
+    // The sample's size, N of the N x N square whose mean is the sampled colour (1: the pixel
+    // alone); set at each start, changed by + and -.
+    int sample = 1;
 };
 
 struct TintaroState {
@@ -71,6 +74,7 @@ struct TintaroState {
     std::string message; // the message line; empty when it shows nothing
     ClipboardOptions clipboard;
     bool zoom29 = false; // the 29 x 25 capture size; 15 x 13 otherwise
+    int sampleSize = 1;  // the option: the size a session's sample starts with
     PickState pick;
 };
 

@@ -3,6 +3,7 @@
 // below while one of them is open.
 #include "panels/Panels.h"
 
+#include "core/AreaSample.h"
 #include "core/BuildInfo.h"
 #include "core/FrenchDate.h"
 #include "widgets/ColorEdit.h"
@@ -17,6 +18,7 @@
 #include "widgets/Shape.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QGroupBox>
@@ -132,8 +134,8 @@ QFont aboutTitleFont() {
 } // namespace
 
 Panels::Panels(ScaledLayout* Layout, QWidget* Window, ClipboardOptions& Options, const bool& Zoom29,
-               std::function<void(ColorEdit*)> Field)
-    : QObject(Window), m_window(Window), m_options(Options), m_zoom29(Zoom29),
+               const int& Sample, std::function<void(ColorEdit*)> Field)
+    : QObject(Window), m_window(Window), m_options(Options), m_zoom29(Zoom29), m_sample(Sample),
       m_field(std::move(Field)) {
     // The frame of the working area and the veil of the panels lie above the other controls.
     rBevelAbout = new Shape(Layout);
@@ -275,6 +277,30 @@ void Panels::buildOptionsPanel() {
                 emit zoomChosen(large);
         });
 
+    // The sample: the pixel under the pointer, or the mean of a square around it.
+    optGbSample = new QGroupBox(QStringLiteral("Couleur prise"), options);
+    optGbSample->setFont(plain);
+    options->place(optGbSample, QRectF(180, 213, 138, 46));
+    ScaledLayout* sample = layoutOn(optGbSample, QSizeF(138, 46));
+    optSample = new QComboBox(sample);
+    optSample->setFont(plain);
+    for (int n = SmallestSample; n <= LargestSample; n += 2)
+        optSample->addItem(n == 1 ? QStringLiteral("1 × 1 : le pixel")
+                                  : QStringLiteral("%1 × %1 : moyenne").arg(n),
+                           n);
+    optSample->setAccessibleName(QStringLiteral("Couleur prise : échantillon"));
+    optSample->setAccessibleDescription(QStringLiteral(
+        "La couleur prise est le pixel sous le pointeur, ou la moyenne, en lumière linéaire, du "
+        "carré de pixels qui l'entoure"));
+    sample->place(optSample, QRectF(10, 16, 120, 22));
+    QWidget::setTabOrder(previous, optSample);
+    previous = optSample;
+    connect(optSample, &QComboBox::activated, this, [this](int index) {
+        const int n = optSample->itemData(index).toInt();
+        if (n != m_sample)
+            emit sampleChosen(n);
+    });
+
     cbOk = new QPushButton(QStringLiteral("Ok"), options);
     cbOk->setFont(plain);
     cbOk->setCursor(Qt::PointingHandCursor);
@@ -415,4 +441,6 @@ void Panels::drawOptions() {
     for (auto [box, option] : m_optionBoxes)
         box->setChecked(*option);
     (m_zoom29 ? optZoom29_25 : optZoom15_13)->setChecked(true);
+    const int index = optSample->findData(m_sample);
+    optSample->setCurrentIndex(index >= 0 ? index : 0);
 }

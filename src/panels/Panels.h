@@ -14,6 +14,7 @@
 #include <vector>
 
 class QCheckBox;
+class QComboBox;
 class QEvent;
 class QGroupBox;
 class QLabel;
@@ -33,10 +34,10 @@ class Panels final : public QObject {
 public:
     // Builds the veil on Layout, the window's (588 x 468 units); the panels come when first
     // opened. Options are the window's clipboard options, which the fields edit as the user
-    // types; Zoom29 the capture size it keeps. Field is called on each text field made, so
-    // that its pastes read the clipboard as the window's do.
+    // types; Zoom29 the capture size it keeps, Sample the sample's size. Field is called on
+    // each text field made, so that its pastes read the clipboard as the window's do.
     Panels(ScaledLayout* Layout, QWidget* Window, ClipboardOptions& Options, const bool& Zoom29,
-           std::function<void(ColorEdit*)> Field);
+           const int& Sample, std::function<void(ColorEdit*)> Field);
 
     Shape* rBevelAbout = nullptr;     // the veil, and the frame of the working area
     ScaledLayout* slPanels = nullptr; // the panels' layout on the veil
@@ -63,6 +64,8 @@ public:
     QGroupBox* optGbZoom = nullptr;
     QRadioButton* optZoom15_13 = nullptr;
     QRadioButton* optZoom29_25 = nullptr;
+    QGroupBox* optGbSample = nullptr;
+    QComboBox* optSample = nullptr; // the sample's size, 1 x 1 to 11 x 11
     QPushButton* cbOk = nullptr;
     Shape* pnAbout = nullptr;
     QLabel* lTitle = nullptr;
@@ -95,6 +98,8 @@ signals:
     void messageShown(const QString& Text);
     // The user chose the other capture size.
     void zoomChosen(bool Large);
+    // The user chose another sample size (1 .. 11 odd).
+    void sampleChosen(int Size);
     void linkClicked(const QUrl& Page);
 
 protected:
@@ -109,6 +114,7 @@ private:
     QWidget* m_window;
     ClipboardOptions& m_options;
     const bool& m_zoom29;
+    const int& m_sample;
     std::function<void(ColorEdit*)> m_field;
     std::vector<std::pair<ColorEdit*, std::string*>> m_optionTexts; // into m_options
     std::vector<std::pair<QCheckBox*, bool*>> m_optionBoxes;

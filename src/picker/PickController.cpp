@@ -1,5 +1,6 @@
 #include "picker/PickController.h"
 
+#include "core/AreaSample.h"
 #include "core/CaptureLayout.h"
 #include "core/PickRules.h"
 #include "core/TestEvents.h"
@@ -12,6 +13,10 @@
 #include <string>
 
 namespace tintaro {
+
+const char* const DesktopPixelNotice =
+    "Le sélecteur du bureau ne donne qu'un pixel : la couleur prise est ce pixel, pas la moyenne "
+    "d'un carré";
 
 namespace {
 
@@ -77,6 +82,10 @@ void PickController::toggle() {
     if (!m_keys)
         setPlatform(nullptr, PlatformFactory::createKeyCapture());
     m_keys->setLargeZone(m_host.largeZone());
+    const int asked = m_nextSample ? m_nextSample : m_host.sampleSize();
+    m_nextSample = 0;
+    m_state.sample = IsSampleSize(asked) ? asked : SmallestSample;
+    m_keys->setSampleSize(m_state.sample);
     if (!m_keys->start()) {
         // Nothing else of the start happens. A desktop where picking can never work says so on
         // the message line and releases the button; a passing failure is an error box.
@@ -94,6 +103,7 @@ void PickController::toggle() {
     // on its way, the desktop's own picker waiting): the area shows the colour meanwhile.
     m_shown = QImage();
     m_host.showPicture(m_shown);
+    m_host.showSample(m_state.sample, false);
     m_host.showSession(true);
     m_host.showMagnifier(true);
 
@@ -120,6 +130,9 @@ void PickController::measure(ScreenSource& screen) {
     m_state.screenScale = scale > 0 && std::isfinite(scale) ? float(scale) : 1.0f;
     const QSize desktop = screen.desktopSize();
     m_state.screenSize = {std::max(desktop.width(), 0), std::max(desktop.height(), 0)};
+    m_screens.clear();
+    for (const QRect& r : screen.screens())
+        m_screens.push_back({r.x(), r.y(), r.width(), r.height()});
     m_measured = true;
 }
 
@@ -128,6 +141,9 @@ void PickController::pickedByDesktop(TAlphaColor colour) {
         return;
     // Kept as Return keeps the sampled colour, at once, even with the pointer over the area.
     m_host.applyMainColor(colour);
+    // The desktop's picker gives one pixel, whatever size was asked.
+    if (m_state.sample > SmallestSample)
+        m_host.showMessage(DesktopPixelNotice);
     apply(KeepDesktopColour(m_state, m_host.currentMainColor(), m_host.messageText()));
 }
 
@@ -188,7 +204,27 @@ void PickController::apply(const PickTickResult& r) {
 }
 
 void PickController::takeKey(PickKey key, bool shared) {
-    TakeKey(m_state, key, shared);
+    if (IsSampleKey(key))
+        resizeSample(key);
+    else
+        TakeKey(m_state, key, shared);
+}
+
+void PickController::resizeSample(PickKey key) {
+    if (!m_state.running)
+        return;
+    const int size =
+        key == PickKey::Grow ? GrownSample(m_state.sample) : ShrunkSample(m_state.sample);
+    if (size == m_state.sample)
+        return;
+    m_state.sample = size;
+    if (m_keys)
+        m_keys->setSampleSize(size);
+    m_host.showSample(size, true);
+    TestEvent("pick-sample " + std::to_string(size));
+    // The colour follows at once, as it would at the next tick.
+    if (!m_state.overArea && m_state.key == PickKey::None)
+        capture();
 }
 
 void PickController::pointerEntered() {
@@ -260,7 +296,18 @@ void PickController::capture() {
         m_host.showPicture(m_shown);
     }
 
-    const TAlphaColor sampled = SampleMagnifier(ViewOf(m_picture));
+    TAlphaColor sampled = SampleMagnifier(ViewOf(m_picture));
+    // A larger sample: the mean of the square around the pixel the centre shows, from the
+    // grabbed screen itself (the picture repeats a pixel over its cell). None of the square on
+    // a screen: black, as the pixel alone gives there.
+    if (m_state.sample > SmallestSample) {
+        const std::optional<IPoint> centre = SampledScreenPixel(layout, picture);
+        const std::optional<TAlphaColor> mean =
+            centre ? SquareMean(ViewOf(grabbed), {layout.source.x, layout.source.y}, *centre,
+                                m_state.sample, m_screens)
+                   : std::nullopt;
+        sampled = mean.value_or(EmptyColor);
+    }
     const PickSampleResult r = PickSample(m_state, sampled, m_host.currentMainColor());
     if (r.setMainColor)
         m_host.applyMainColor(sampled);

@@ -17,6 +17,10 @@ namespace tintaro {
 
 class PickHost;
 
+// The message line's words when the desktop's own picker, which gives a single pixel, took the
+// colour of a session asked to average a square.
+extern const char* const DesktopPixelNotice;
+
 class PickController final : public QObject {
     Q_OBJECT
 
@@ -44,10 +48,13 @@ public:
 
     // Starts a session, or cancels the one that runs (back to the colour to return to).
     void toggle();
+    // The next session's sample size instead of the host's (a command line's --sample); 0
+    // gives the choice back to the host.
+    void setNextSample(int size) { m_nextSample = size; }
     // One tick: the waiting key, else a capture. Nothing outside a session.
     void tick();
     // A key taken from the desktop; shared: another program got it too. Acted on at the next
-    // tick.
+    // tick; + and - change the sample at once.
     void takeKey(PickKey key, bool shared = false);
     // The pointer enters or leaves the colour area.
     void pointerEntered();
@@ -90,6 +97,12 @@ private:
     // The last picture handed to the host, which keeps showing it after the session.
     QImage m_shown;
     bool m_keyWaited = false; // the waiting key was pressed over the colour area
+    int m_nextSample = 0;     // setNextSample's
+    // The monitors on the desktop (physical pixels), read with its size: only their pixels
+    // count in a sample.
+    std::vector<IRect> m_screens;
+    // Grows or shrinks the sample.
+    void resizeSample(PickKey key);
 };
 
 } // namespace tintaro

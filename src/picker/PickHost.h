@@ -28,6 +28,11 @@ public:
     virtual void showMessage(const std::string& text) = 0;
     // The capture size chosen: 29 x 25 when true, else 15 x 13.
     virtual bool largeZone() const = 0;
+    // The sample's size chosen, N of the N x N square (1 .. 11 odd; 1 is the pixel alone).
+    virtual int sampleSize() const = 0;
+    // The session's sample has this size: at its start, and after + or -. chosen: the user
+    // changed it during the session, and it is the option from now on.
+    virtual void showSample(int size, bool chosen) = 0;
     // A session starts (the masks, the centre frame and the pressed button show; the mixer's
     // badge hides) or ends (all of it back as before).
     virtual void showSession(bool running) = 0;

@@ -26,7 +26,7 @@ PickView::PickView(ScaledLayout* Layout, ScaledLayout* Area, QWidget* KeptAbove,
     slMask->stackUnder(KeptAbove);
     rHelp = new Shape(slMask);
     rHelp->setFill(QColor::fromRgba(LegendBack));
-    slMask->place(rHelp, QRectF(0, 348, 129, 50));
+    slMask->place(rHelp, QRectF(0, 334, 129, 64));
     lHelp = new QLabel(slMask);
     lHelp->setTextFormat(Qt::PlainText);
     lHelp->setWordWrap(true);
@@ -37,16 +37,16 @@ PickView::PickView(ScaledLayout* Layout, ScaledLayout* Area, QWidget* KeptAbove,
     QFont legendFont = lHelp->font();
     legendFont.setPixelSize(12);
     lHelp->setFont(legendFont);
-    lHelp->setText(QStringLiteral("\u00B2     palette    \u21D0    et     \u21B9     zone c     "
-                                  "\u21A9   sort Espace  fixe"));
-    slMask->place(lHelp, QRectF(0, 348, 129, 50));
+    showSample(1);
+    slMask->place(lHelp, QRectF(0, 334, 129, 64));
     // The legend's symbols mean nothing read aloud: a screen reader is told the keys in words.
     lHelp->setAccessibleName(QStringLiteral("Touches de la prise de couleur"));
     lHelp->setAccessibleDescription(QStringLiteral(
         "² (la touche à gauche du 1) ajoute la couleur à la palette ; Retour arrière termine en "
         "gardant la couleur et l'ajoute à la palette ; Tabulation retient la couleur comme "
         "couleur de retour ; Entrée termine en gardant la couleur ; Espace fige ou libère la "
-        "zone ; Échap termine et revient à la couleur de retour."));
+        "zone ; Échap termine et revient à la couleur de retour ; plus et moins agrandissent et "
+        "réduisent l'échantillon, le carré de pixels dont la couleur prise est la moyenne."));
 
     // The palette row's mask.
     slMaskP = new ScaledLayout(QSizeF(450, 44), Layout);
@@ -58,10 +58,19 @@ PickView::PickView(ScaledLayout* Layout, ScaledLayout* Area, QWidget* KeptAbove,
     rCenter->hide();
 }
 
-void PickView::placeCenter(bool Large) {
-    const RectF f =
-        CenterFrame(float(MagnifierSize.w), float(MagnifierSize.h), Large ? LargeZone : SmallZone);
+void PickView::placeCenter(bool Large, int Sample) {
+    const RectF f = SampleFrame(float(MagnifierSize.w), float(MagnifierSize.h),
+                                Large ? LargeZone : SmallZone, Sample);
     m_area->place(rCenter, QRectF(f.x, f.y, f.w, f.h));
+}
+
+void PickView::showSample(int Sample) {
+    // The sample: the pixel alone, or the mean of the square.
+    const QString sample = Sample > 1 ? QStringLiteral("moyenne %1\u00D7%1").arg(Sample)
+                                      : QStringLiteral("pixel seul");
+    lHelp->setText(QStringLiteral("\u00B2     palette    \u21D0    et     \u21B9     zone c     "
+                                  "\u21A9   sort Espace  fixe\n+ \u2212   ") +
+                   sample);
 }
 
 void PickView::showSession(bool Running) {

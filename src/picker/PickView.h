@@ -27,8 +27,11 @@ public:
     ScaledLayout* slMaskP = nullptr; // over the palette row during a session
     QWidget* rCenter = nullptr;      // the frame around the pointer's magnified pixel
 
-    // The centre frame's place for the capture size: 29 x 25 when Large, else 15 x 13.
-    void placeCenter(bool Large);
+    // The centre frame's place for the capture size (29 x 25 when Large, else 15 x 13) and
+    // the sample's: it frames the Sample x Sample cells around the pointer's.
+    void placeCenter(bool Large, int Sample = 1);
+    // The legend's line about the sample's size.
+    void showSample(int Sample);
     // The masks and the centre frame, shown while a session runs.
     void showSession(bool Running);
 

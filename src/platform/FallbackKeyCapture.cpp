@@ -20,6 +20,7 @@ bool FallbackKeyCapture::start() {
         if (!capture)
             continue;
         capture->setLargeZone(m_largeZone);
+        capture->setSampleSize(m_sampleSize);
         if (capture->start()) {
             setErrorString({});
             m_unavailable = false;
@@ -44,6 +45,12 @@ void FallbackKeyCapture::adopt(std::unique_ptr<KeyCapture> capture) {
     connect(c, &KeyCapture::failed, this, &KeyCapture::failed);
     connect(c, &KeyCapture::cancelled, this, &KeyCapture::cancelled);
     connect(c, &KeyCapture::notice, this, &KeyCapture::notice);
+}
+
+void FallbackKeyCapture::setSampleSize(int n) {
+    m_sampleSize = n;
+    if (m_running)
+        m_running->setSampleSize(n);
 }
 
 void FallbackKeyCapture::stop() {

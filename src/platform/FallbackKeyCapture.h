@@ -29,6 +29,7 @@ public:
     ScreenSource* screen() override;
     // Told to each capture tried.
     void setLargeZone(bool large) override { m_largeZone = large; }
+    void setSampleSize(int n) override;
 
 private:
     void adopt(std::unique_ptr<KeyCapture> capture);
@@ -37,6 +38,7 @@ private:
     std::unique_ptr<KeyCapture> m_running;
     bool m_unavailable = false;
     bool m_largeZone = false;
+    int m_sampleSize = 1;
 };
 
 } // namespace tintaro

@@ -16,6 +16,10 @@ QString KeyCapture::keyName(Key key) {
         return QStringLiteral("Espace");
     case Key::TwoSuperior:
         return QStringLiteral("²");
+    case Key::Grow:
+        return QStringLiteral("+");
+    case Key::Shrink:
+        return QStringLiteral("−");
     case Key::None:
         break;
     }

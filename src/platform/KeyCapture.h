@@ -36,6 +36,9 @@ public:
     // The capture size the session will use (29 x 25 when true, else 15 x 13), told before each
     // start: a capture that draws the magnifier itself (a frozen screenshot) draws that zone.
     virtual void setLargeZone(bool large) { (void)large; }
+    // The sample's size (N of the N x N square), told before each start and at each change: a
+    // capture that draws the magnifier itself frames those cells.
+    virtual void setSampleSize(int n) { (void)n; }
 
     // A capture that reads the screen itself while active (a Wayland overlay, a frozen
     // screenshot) gives that source here, owned by the capture; null: the platform's own.

@@ -29,6 +29,10 @@ PickKey PickKeyOfEvent(const QKeyEvent& event) {
         return PickKey::Space;
     case Qt::Key_twosuperior:
         return PickKey::TwoSuperior;
+    case Qt::Key_Plus: // the keypad's, or the main keyboard's wherever the layout puts it
+        return PickKey::Grow;
+    case Qt::Key_Minus:
+        return PickKey::Shrink;
     default:
         break;
     }

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <vector>
+
 namespace tintaro {
 
 // Reads the desktop for a pick session. Every position and size is in physical pixels, with the
@@ -36,6 +38,11 @@ public:
     // enter on the overlay or the frozen screen): the session then reads nothing, the main
     // colour stays and a key but Escape waits. The sizes are read once it turns true.
     virtual bool ready() const { return true; }
+
+    // The monitors' rectangles on the desktop, in its physical pixels; a pixel in none of them
+    // (a gap between monitors of different sizes or scales) shows nothing. Read once a session
+    // is ready. The whole desktop by default.
+    virtual std::vector<QRect> screens() const { return {QRect(QPoint(0, 0), desktopSize())}; }
 };
 
 } // namespace tintaro

@@ -13,7 +13,7 @@
 using namespace tintaro;
 
 void TTintaroMain::optZoomChange() {
-    m_pickView->placeCenter(m_state.zoom29);
+    m_pickView->placeCenter(m_state.zoom29, m_state.pick.sample);
 }
 
 // The handlers hand the session's events to the controller.
@@ -48,6 +48,19 @@ void TTintaroMain::PickSide::showMessage(const std::string& Text) {
 
 bool TTintaroMain::PickSide::largeZone() const {
     return w.state().zoom29;
+}
+
+int TTintaroMain::PickSide::sampleSize() const {
+    return w.m_state.sampleSize;
+}
+
+void TTintaroMain::PickSide::showSample(int Size, bool Chosen) {
+    if (Chosen) {
+        w.m_state.sampleSize = Size;
+        w.m_panels->drawOptions();
+    }
+    w.m_pickView->showSample(Size);
+    w.optZoomChange();
 }
 
 void TTintaroMain::PickSide::showSession(bool Running) {

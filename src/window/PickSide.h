@@ -15,6 +15,8 @@ public:
     std::string messageText() const override;
     void showMessage(const std::string& Text) override;
     bool largeZone() const override;
+    int sampleSize() const override;
+    void showSample(int Size, bool Chosen) override;
     void showSession(bool Running) override;
     void showMagnifier(bool Shown) override;
     void showPicture(const QImage& Picture) override;

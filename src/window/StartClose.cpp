@@ -98,6 +98,7 @@ void TTintaroMain::FormCreate() {
         SetMixerSlot(int(s.gradient));
     m_state.clipboard = s.clipboard;
     m_state.zoom29 = s.zoom29;
+    m_state.sampleSize = s.sampleSize;
     m_panels->drawOptions();
     optZoomChange();
     m_keeper->start();
@@ -135,6 +136,7 @@ void TTintaroMain::Keeper::fill(Settings& s) const {
     s.clipboard = state.clipboard;
     s.clipboard.hslUnits = false; // not kept: off at each start
     s.zoom29 = state.zoom29;
+    s.sampleSize = state.sampleSize;
 }
 
 void TTintaroMain::Keeper::start() {

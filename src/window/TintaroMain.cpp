@@ -74,7 +74,7 @@ void TTintaroMain::BuildControls() {
     m_pick = std::make_unique<PickController>(*m_pickSide, m_state.pick);
     m_pickView = new PickView(slResize, m_editor->slArea, m_editor->cbSwap, this);
     // The frame of the working area and the panels' veil lie above the controls.
-    m_panels = new Panels(slResize, this, m_state.clipboard, m_state.zoom29,
+    m_panels = new Panels(slResize, this, m_state.clipboard, m_state.zoom29, m_state.sampleSize,
                           [this](ColorEdit* Field) { pasteThroughReader(Field); });
     // The size grip above everything, so it works in every state; the bubble above it, and
     // it never takes the pointer.
@@ -145,6 +145,8 @@ void TTintaroMain::BuildControls() {
         m_state.zoom29 = Large;
         optZoomChange();
     });
+    connect(m_panels, &Panels::sampleChosen, this,
+            [this](int Size) { m_state.sampleSize = Size; });
     connect(m_panels, &Panels::linkClicked, this, [this](const QUrl& Page) {
         if (m_world.openUrl)
             m_world.openUrl(Page);

@@ -21,11 +21,11 @@ PickState Running() {
 
 } // namespace
 
-TEST(PickRules, OnlyTheSixKeyCodesAreKeys) {
+TEST(PickRules, OnlyTheEightKeyCodesAreKeys) {
     for (std::uint32_t code = 0; code < 512; ++code) {
-        const bool six =
-            code == 8 || code == 9 || code == 13 || code == 27 || code == 32 || code == 222;
-        EXPECT_EQ(PickKeyOf(code), six ? PickKey(code) : PickKey::None) << code;
+        const bool eight = code == 8 || code == 9 || code == 13 || code == 27 || code == 32 ||
+                           code == 222 || code == 43 || code == 45;
+        EXPECT_EQ(PickKeyOf(code), eight ? PickKey(code) : PickKey::None) << code;
     }
     EXPECT_EQ(PickKeyOf(0xFFFFFFFFu), PickKey::None);
     EXPECT_EQ(PickKeyOf(222 + 256), PickKey::None);
@@ -33,6 +33,10 @@ TEST(PickRules, OnlyTheSixKeyCodesAreKeys) {
     PickState s = Running();
     TakeKey(s, PickKey::Space, false);
     TakeKey(s, PickKey(65), true); // another key leaves the waiting one alone
+    EXPECT_EQ(s.key, PickKey::Space);
+    // + and - act on the sample at once: they never wait, nor replace a key that does.
+    TakeKey(s, PickKey::Grow, false);
+    TakeKey(s, PickKey::Shrink, true);
     EXPECT_EQ(s.key, PickKey::Space);
     EXPECT_FALSE(s.keyShared);
     TakeKey(s, PickKey::Tab, true); // the later key wins

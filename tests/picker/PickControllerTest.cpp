@@ -1,6 +1,7 @@
 // The pick controller without the window: a host that records what it is asked, in order, on the
 // fake desktop and keys. What a command-line pick or another backend would see of a session.
 #include "picker/PickController.h"
+#include "core/AreaSample.h"
 #include "core/PickRules.h"
 #include "picker/PickHost.h"
 #include "platform/fake/FakeKeyCapture.h"
@@ -49,6 +50,12 @@ public:
         calls.push_back("message " + text);
     }
     bool largeZone() const override { return large; }
+    int sampleSize() const override { return option; }
+    void showSample(int size, bool chosen) override {
+        samples.push_back({size, chosen});
+        if (chosen)
+            option = size;
+    }
     void showSession(bool running) override { calls.push_back(running ? "session" : "ended"); }
     void showMagnifier(bool shown) override { calls.push_back(shown ? "picture" : "solid"); }
     void showPicture(const QImage& p) override {
@@ -62,6 +69,8 @@ public:
     TAlphaColor main = Before;
     std::string message;
     bool large = false;
+    int option = 1;                            // the sample size the options hold
+    std::vector<std::pair<int, bool>> samples; // each size shown, and whether the user chose it
     QImage picture;
     int pictures = 0;
     std::vector<std::string> calls;
@@ -386,4 +395,107 @@ TEST_F(PickControllerTest, TheDesktopsColourEndsTheSessionOverTheArea) {
     EXPECT_EQ(ends, std::vector<PickController::Outcome>{PickController::Outcome::Kept});
     EXPECT_EQ(m_host.calls,
               (std::vector<std::string>{"solid", "main " + Hex(Before), "main FFABCDEF", "ended"}));
+}
+
+namespace {
+
+// A dither of white and the desktop's own pixels: every pixel differs from its neighbours.
+TAlphaColor Dither(int x, int y) {
+    return (x + y) % 2 ? 0xFFFFFFFFu : At(x, y);
+}
+QImage DitherDesktop() {
+    QImage desktop(200, 150, QImage::Format_RGB32);
+    for (int y = 0; y < desktop.height(); ++y)
+        for (int x = 0; x < desktop.width(); ++x)
+            desktop.setPixel(x, y, Dither(x, y));
+    return desktop;
+}
+
+// The mean in linear light of the n x n pixels of the dither around (cx, cy), those on it.
+TAlphaColor MeanAround(int cx, int cy, int n) {
+    std::vector<std::uint32_t> pixels;
+    for (int y = cy - n / 2; y <= cy + n / 2; ++y)
+        for (int x = cx - n / 2; x <= cx + n / 2; ++x)
+            if (x >= 0 && y >= 0 && x < 200 && y < 150)
+                pixels.push_back(Dither(x, y));
+    return *MeanInLinearLight(pixels);
+}
+
+} // namespace
+
+// The session starts with the options' size; + and - change it at once, within 1 .. 11, and
+// the size reached becomes the option; the colour follows the square, and Return keeps it.
+TEST_F(PickControllerTest, TheSampleGrowsAndShrinksWithTheKeys) {
+    m_screen->setPicture(DitherDesktop());
+    m_host.option = 5;
+    m_pick.toggle();
+    EXPECT_EQ(m_keys->sampleSize(), 5);
+    m_pick.tick();
+    EXPECT_EQ(m_host.main, MeanAround(50, 60, 5));
+    EXPECT_NE(m_host.main, Dither(50, 60));
+    ASSERT_TRUE(m_keys->press(PickKey::Grow));
+    EXPECT_EQ(m_host.main, MeanAround(50, 60, 7)); // without waiting for a tick
+    EXPECT_EQ(m_keys->sampleSize(), 7);
+    EXPECT_EQ(m_host.option, 7);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(m_keys->press(PickKey::Grow));
+    EXPECT_EQ(m_host.main, MeanAround(50, 60, 11));
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(m_keys->press(PickKey::Shrink));
+    EXPECT_EQ(m_host.main, Dither(50, 60)); // the pixel alone
+    EXPECT_EQ(m_host.samples, (std::vector<std::pair<int, bool>>{
+                                  {5, false}, {7, true}, {9, true}, {11, true}, {9, true},
+                                  {7, true}, {5, true}, {3, true}, {1, true}}));
+    ASSERT_TRUE(m_keys->press(PickKey::Grow));
+    // A key waiting for the tick is not lost to + or -, which do not wait.
+    ASSERT_TRUE(m_keys->press(PickKey::Return));
+    ASSERT_TRUE(m_keys->press(PickKey::Grow));
+    m_screen->setPointerPosition(QPointF(120, 100));
+    m_pick.tick();
+    EXPECT_FALSE(m_pick.running());
+    EXPECT_EQ(m_host.main, MeanAround(120, 100, 5));
+    EXPECT_EQ(m_host.option, 5);
+    // Outside a session the keys change nothing.
+    m_host.samples.clear();
+    m_pick.takeKey(PickKey::Grow);
+    EXPECT_TRUE(m_host.samples.empty());
+    EXPECT_EQ(m_state.key, PickKey::None);
+}
+
+// Only the square's pixels on the desktop count at its corner; a size asked for one session
+// (the command line's) is not the option; an ill-formed option is the pixel.
+TEST_F(PickControllerTest, TheSampleAtTheEdgeAndTheSizeAskedOnce) {
+    m_screen->setPicture(DitherDesktop());
+    m_host.option = 1;
+    m_pick.setNextSample(5);
+    m_screen->setPointerPosition(QPointF(0, 0));
+    m_pick.toggle();
+    m_pick.tick();
+    EXPECT_EQ(m_host.main, MeanAround(0, 0, 5)); // its 3 x 3 on the desktop
+    ASSERT_TRUE(m_keys->press(PickKey::Return));
+    m_pick.tick();
+    EXPECT_EQ(m_host.option, 1);
+    EXPECT_EQ(m_host.samples, (std::vector<std::pair<int, bool>>{{5, false}}));
+
+    m_host.samples.clear();
+    m_host.option = 4;
+    m_screen->setPointerPosition(QPointF(50, 60));
+    m_pick.toggle(); // the next session: the option's again
+    m_pick.tick();
+    EXPECT_EQ(m_host.samples, (std::vector<std::pair<int, bool>>{{1, false}}));
+    EXPECT_EQ(m_host.main, Dither(50, 60));
+}
+
+// The desktop's own picker gives one pixel: asked for a square, the message line says so.
+TEST_F(PickControllerTest, TheDesktopsPickerSaysItsSampleIsThePixel) {
+    for (int option : {1, 7}) {
+        SCOPED_TRACE(option);
+        m_host.option = option;
+        m_host.message.clear();
+        m_pick.toggle();
+        m_keys->answerColour(0xFFABCDEF);
+        EXPECT_FALSE(m_pick.running());
+        EXPECT_EQ(m_host.main, 0xFFABCDEFu);
+        EXPECT_EQ(m_host.message, option == 1 ? std::string() : std::string(DesktopPixelNotice));
+    }
 }

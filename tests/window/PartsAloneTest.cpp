@@ -16,6 +16,7 @@
 #include "widgets/TrackBar.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -139,8 +140,9 @@ TEST(PanelsAlone, OptionsEditTheOptionsGivenAndOkSaysWhatIsWrong) {
     Host h;
     ClipboardOptions options;
     bool zoom29 = false;
+    int sample = 1;
     std::vector<ColorEdit*> fields; // each text field, handed out as it is made
-    Panels panels(h.layout, &h.window, options, zoom29,
+    Panels panels(h.layout, &h.window, options, zoom29, sample,
                   [&fields](ColorEdit* field) { fields.push_back(field); });
     QObject::connect(&panels, &Panels::zoomChosen, [&zoom29](bool large) { zoom29 = large; });
     QSignalSpy messages(&panels, &Panels::messageShown);
@@ -160,6 +162,20 @@ TEST(PanelsAlone, OptionsEditTheOptionsGivenAndOkSaysWhatIsWrong) {
     panels.optZoom29_25->click(); // already the size: not told again
     EXPECT_EQ(zooms.count(), 1);
     EXPECT_TRUE(zoom29);
+    // The sample's size, chosen from the keyboard as from the list; a size set elsewhere (the
+    // keys of a session) shows when the panel is drawn.
+    QObject::connect(&panels, &Panels::sampleChosen, [&sample](int size) { sample = size; });
+    EXPECT_EQ(panels.optSample->currentData().toInt(), 1);
+    panels.optSample->setFocus();
+    QTest::keyClick(panels.optSample, Qt::Key_Down);
+    QTest::keyClick(panels.optSample, Qt::Key_Down);
+    EXPECT_EQ(sample, 5);
+    EXPECT_EQ(panels.optSample->currentText(), QStringLiteral("5 × 5 : moyenne"));
+    sample = 11;
+    panels.drawOptions();
+    EXPECT_EQ(panels.optSample->currentData().toInt(), 11);
+    QTest::keyClick(panels.optSample, Qt::Key_Down); // the last already
+    EXPECT_EQ(sample, 11);
 
     test::typeText(panels.optRGBSep, {});
     EXPECT_EQ(options.rgb.sep, "");

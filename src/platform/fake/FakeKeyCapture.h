@@ -32,6 +32,8 @@ public:
     // The zone size told before the last start.
     void setLargeZone(bool large) override { m_largeZone = large; }
     bool largeZone() const { return m_largeZone; }
+    void setSampleSize(int n) override { m_sampleSize = n; }
+    int sampleSize() const { return m_sampleSize; }
 
     // A capture that brings its own screen (as the Wayland ones do): given back by screen()
     // while active. Not owned.
@@ -50,6 +52,7 @@ private:
     bool m_active = false;
     int m_starts = 0;
     bool m_largeZone = false;
+    int m_sampleSize = 0;
     ScreenSource* m_ownScreen = nullptr;
 };
 

@@ -13,6 +13,7 @@ void FrozenDesktop::setPicture(const QImage& picture) {
 
 void FrozenDesktop::clear() {
     m_picture = QImage();
+    m_screens.clear();
     m_pointer = {};
     m_pointerKnown = false;
     m_scale = 1.0;
@@ -22,6 +23,12 @@ void FrozenDesktop::setPointer(QPointF physical, qreal scale) {
     m_pointer = physical;
     m_pointerKnown = true;
     m_scale = scale > 0 && std::isfinite(scale) ? scale : 1.0;
+}
+
+std::vector<QRect> FrozenDesktop::screens() const {
+    if (m_screens.empty())
+        return ScreenSource::screens();
+    return m_screens;
 }
 
 QImage FrozenDesktop::grab(const QRect& rect) const {

@@ -27,7 +27,7 @@ constexpr QRgb FrameBottomWhite = 0xFFFFFFFF;
 constexpr QRgb LegendInk = 0xFF00008B;
 constexpr QRgb LegendPaper = 0xFFE0E0E0;
 constexpr QRgb BoxBorder = 0xFF505050;
-constexpr int LegendHeight = 58; // three lines
+constexpr int LegendHeight = 74; // four lines
 constexpr int PointerGap = 24;   // between the pointer and the magnifier
 
 bool OnWayland() {
@@ -60,6 +60,12 @@ FrozenWindow::FrozenWindow(QScreen* screen, FrozenDesktop& desktop, const QRect&
 void FrozenWindow::setLargeZone(bool large) {
     m_zone = large ? LargeZone : SmallZone;
     renderMagnifier();
+}
+
+void FrozenWindow::setSampleSize(int n) {
+    m_sample = n;
+    if (!m_box.isEmpty())
+        update(m_box);
 }
 
 void FrozenWindow::hideMagnifier() {
@@ -185,8 +191,9 @@ void FrozenWindow::paintEvent(QPaintEvent* event) {
     const QRect area(m_box.topLeft() + QPoint(1, 1), QSize(MagnifierSize.w, MagnifierSize.h));
     painter.drawImage(area, m_magnifier);
 
-    // The centre frame around the pointer's own cell, two units wide.
-    const RectF f = CenterFrame(float(MagnifierSize.w), float(MagnifierSize.h), m_zone);
+    // The frame around the sample's cells (the pointer's own alone for the pixel), two units
+    // wide.
+    const RectF f = SampleFrame(float(MagnifierSize.w), float(MagnifierSize.h), m_zone, m_sample);
     const QRectF ringRect(area.x() + f.x, area.y() + f.y, f.w, f.h);
     QLinearGradient shade(ringRect.topLeft(), ringRect.bottomLeft());
     shade.setColorAt(0, QColor::fromRgba(FrameTopGrey));
@@ -203,7 +210,10 @@ void FrozenWindow::paintEvent(QPaintEvent* event) {
     painter.drawText(legend.adjusted(4, 2, -4, -2), Qt::AlignCenter | Qt::TextWordWrap,
                      QStringLiteral("Entrée : garder    Échap : annuler    Espace : figer\n"
                                     "Retour arrière : garder et mettre en palette\n"
-                                    "² : mettre en palette    Tab : couleur de retour"));
+                                    "² : mettre en palette    Tab : couleur de retour\n"
+                                    "+ et − : %1")
+                         .arg(m_sample > 1 ? QStringLiteral("moyenne de %1 × %1 pixels").arg(m_sample)
+                                           : QStringLiteral("pixel seul")));
 }
 
 } // namespace tintaro::portal

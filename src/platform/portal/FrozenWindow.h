@@ -27,6 +27,8 @@ public:
 
     // The zone shown: 29 x 25 when true, else 15 x 13.
     void setLargeZone(bool large);
+    // The sample's size: the frame holds its N x N cells, the legend says it.
+    void setSampleSize(int n);
     // The magnifier follows the pointer again (a new session, or another window took it).
     void hideMagnifier();
 
@@ -56,6 +58,7 @@ private:
     double m_scale;
     double m_pointerStep;      // how finely the window system gives the pointer's place
     ZoneSize m_zone = SmallZone;
+    int m_sample = 1;
     bool m_fixed = false;      // Space froze the zone where it was
     IPoint m_zonePos;          // the zone's corner, as the session keeps it
     QImage m_magnifier;        // MagnifierSize, drawn for the pointer's place

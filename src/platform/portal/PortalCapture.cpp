@@ -106,6 +106,12 @@ void PortalCapture::setTimeouts(int screenshotMs, int pickMs) {
     m_pickLimit = std::max(pickMs, 1);
 }
 
+void PortalCapture::setSampleSize(int n) {
+    m_sampleSize = n;
+    for (auto& w : m_windows)
+        w->setSampleSize(n);
+}
+
 void PortalCapture::setLargeZone(bool large) {
     m_largeZone = large;
     for (auto& w : m_windows)
@@ -164,11 +170,14 @@ bool PortalCapture::freeze(const QImage& picture) {
         return false;
     m_desktop.setPicture(picture);
     m_mode = Mode::Frozen;
+    std::vector<QRect> parts;
     for (QScreen* s : screens) {
         const QRect part = ScreenPart(ReachingEdges(s->geometry(), screensBounds, bounds),
                                       bounds.topLeft(), scale, picture.size());
+        parts.push_back(part);
         auto window = std::make_unique<FrozenWindow>(s, m_desktop, part, scale);
         window->setLargeZone(m_largeZone);
+        window->setSampleSize(m_sampleSize);
         connect(window.get(), &FrozenWindow::keyPressed, this, &KeyCapture::keyPressed);
         connect(window.get(), &FrozenWindow::pointerHere, this, [this](FrozenWindow* here) {
             for (auto& w : m_windows)
@@ -177,6 +186,7 @@ bool PortalCapture::freeze(const QImage& picture) {
         });
         m_windows.push_back(std::move(window));
     }
+    m_desktop.setScreens(std::move(parts));
     for (auto& w : m_windows)
         w->showFullScreen();
     // Keys and pointer to our windows even where the desktop would give them elsewhere.

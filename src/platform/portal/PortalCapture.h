@@ -34,6 +34,7 @@ public:
 
     // The zone the frozen windows magnify: 29 x 25 when true, else 15 x 13.
     void setLargeZone(bool large) override;
+    void setSampleSize(int n) override;
 
     // Asks for the screenshot and returns true at once; false only without a session bus.
     bool start() override;
@@ -71,6 +72,7 @@ private:
     Mode m_mode = Mode::Idle;
     bool m_unavailable = false;
     bool m_largeZone = false;
+    int m_sampleSize = 1;
     int m_screenshotLimit = ScreenshotLimit;
     int m_pickLimit = PickLimit;
     PortalRequest* m_request = nullptr;

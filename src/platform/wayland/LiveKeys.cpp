@@ -97,7 +97,20 @@ PickKey LiveKeys::keyOf(std::uint32_t code) const {
         if (xkb_state_mod_index_is_active(m_state, mod, XKB_STATE_MODS_EFFECTIVE) > 0)
             return PickKey::None;
     }
-    return m_keyOf[code];
+    if (m_keyOf[code] != PickKey::None)
+        return m_keyOf[code];
+    // + and -, of the keypad or the main keyboard, by what the key types now (Shift included):
+    // the layout puts them anywhere.
+    switch (xkb_state_key_get_one_sym(m_state, code + evdevOffset)) {
+    case XKB_KEY_plus:
+    case XKB_KEY_KP_Add:
+        return PickKey::Grow;
+    case XKB_KEY_minus:
+    case XKB_KEY_KP_Subtract:
+        return PickKey::Shrink;
+    default:
+        return PickKey::None;
+    }
 }
 
 } // namespace tintaro::wayland

@@ -170,6 +170,13 @@ qreal LiveScreen::scale() const {
     return m_state.pointerOutput ? m_state.pointerOutput->pixelRatio() : 1.0;
 }
 
+std::vector<QRect> LiveScreen::screens() const {
+    std::vector<QRect> out;
+    for (const auto& o : m_state.outputs)
+        out.push_back(QRect(originOf(*o), o->shownSize()));
+    return out;
+}
+
 bool LiveScreen::ready() const {
     return m_state.active && m_state.pointerOutput && !m_state.isDead();
 }

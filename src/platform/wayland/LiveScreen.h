@@ -39,6 +39,8 @@ public:
     QImage grab(const QRect& rect) const override;
     // Pixels once the pointer has been over an overlay: before that its place is unknown.
     bool ready() const override;
+    // Each output's pixels where the desktop places them.
+    std::vector<QRect> screens() const override;
     // Forgets the last picture and its watches (the session ended).
     void forget();
     // Captures read from the compositor so far (watches not counted).

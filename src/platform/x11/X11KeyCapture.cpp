@@ -27,6 +27,15 @@ constexpr KeySym keySyms[] = {
 };
 // The keypad's Enter is Enter too; a keyboard without a keypad has none.
 constexpr KeySym keypadEnter{KeyCapture::Key::Return, 0xff8d};
+// + and -, of the keypad and of the main keyboard: taken where the layout has them, and a
+// layout without them only lacks the sample's keys.
+constexpr KeySym sampleSyms[] = {
+    {KeyCapture::Key::Grow, 0xffab},   // KP_Add
+    {KeyCapture::Key::Shrink, 0xffad}, // KP_Subtract
+    {KeyCapture::Key::Grow, 0x002b},   // plus
+    {KeyCapture::Key::Shrink, 0x002d}, // minus
+};
+constexpr std::uint8_t withoutShift = 1, withShift = 2;
 
 using Symbols = std::unique_ptr<xcb_key_symbols_t, decltype(&xcb_key_symbols_free)>;
 
@@ -55,6 +64,7 @@ X11KeyCapture::~X11KeyCapture() {
 
 bool X11KeyCapture::mapKeys() {
     m_keyOf.fill(std::nullopt);
+    m_shiftsOf.fill(withoutShift | withShift);
     const Symbols symbols(xcb_key_symbols_alloc(m_display.connection), &xcb_key_symbols_free);
     if (!symbols) {
         setErrorString(QStringLiteral("Le clavier ne peut pas être lu."));
@@ -79,6 +89,24 @@ bool X11KeyCapture::mapKeys() {
     }
     if (!m_keyOf[keycodeLeftOfOne])
         m_keyOf[keycodeLeftOfOne] = Key::TwoSuperior;
+    for (const KeySym& k : sampleSyms) {
+        for (xcb_keycode_t code : keycodesOf(symbols.get(), k.sym)) {
+            if (m_keyOf[code] && *m_keyOf[code] != k.key)
+                continue; // one of the six, or the other sample key, has it already
+            // The first two columns are the group's levels without and with Shift.
+            std::uint8_t shifts = 0;
+            if (xcb_key_symbols_get_keysym(symbols.get(), code, 0) == k.sym)
+                shifts |= withoutShift;
+            if (xcb_key_symbols_get_keysym(symbols.get(), code, 1) == k.sym)
+                shifts |= withShift;
+            if (!shifts)
+                continue; // only on another group or level
+            if (!m_keyOf[code])
+                m_shiftsOf[code] = 0;
+            m_keyOf[code] = k.key;
+            m_shiftsOf[code] |= shifts;
+        }
+    }
     return true;
 }
 
@@ -141,6 +169,9 @@ bool X11KeyCapture::start() {
         if (!m_keyOf[code])
             continue;
         for (std::uint16_t modifiers : combinations) {
+            const bool shift = modifiers & XCB_MOD_MASK_SHIFT;
+            if (!(m_shiftsOf[code] & (shift ? withShift : withoutShift)))
+                continue; // that state types another character
             const Grab grab{xcb_keycode_t(code), modifiers};
             pending.push_back(
                 {grab, xcb_grab_key_checked(c, 0, m_display.root, modifiers, grab.keycode,
@@ -151,9 +182,12 @@ bool X11KeyCapture::start() {
     bool otherError = false;
     for (const Pending& p : pending) {
         if (xcb_generic_error_t* error = xcb_request_check(c, p.cookie)) {
-            if (error->error_code == XCB_ACCESS) {
+            const std::optional<Key> key = m_keyOf[p.grab.keycode];
+            if (key && IsSampleKey(*key)) {
+                // Another program's + or -: the session goes on without that key.
+            } else if (error->error_code == XCB_ACCESS) {
                 if (!refused)
-                    refused = m_keyOf[p.grab.keycode];
+                    refused = key;
             } else {
                 otherError = true;
             }
@@ -265,7 +299,8 @@ bool X11KeyCapture::nativeEventFilter(const QByteArray& eventType, void* message
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     std::optional<RawKeyWatch::Press> raw;
     if (m_raw.read(event, raw)) {
-        if (raw && m_keyOf[raw->keycode])
+        // Only the six keys are watched for another program's keyboard grab.
+        if (raw && m_keyOf[raw->keycode] && !IsSampleKey(*m_keyOf[raw->keycode]))
             notePress(*raw);
         return false;
     }
@@ -286,8 +321,10 @@ bool X11KeyCapture::nativeEventFilter(const QByteArray& eventType, void* message
         forgetPress(key->detail, key->time);
     const std::optional<Key> ours = m_keyOf[key->detail];
     constexpr std::uint16_t modifierBits = 0xff;
+    const bool shift = key->state & XCB_MOD_MASK_SHIFT;
     if (!ours || !isEventOf(m_display, key->event, key->root) ||
-        (key->state & modifierBits & ~m_modifiers) != 0)
+        (key->state & modifierBits & ~m_modifiers) != 0 ||
+        !(m_shiftsOf[key->detail] & (shift ? withShift : withoutShift)))
         return false;
     if (type == XCB_KEY_RELEASE)
         return true; // came to us only because it beat the ungrab below; no Qt window wants it

@@ -69,6 +69,9 @@ private:
     std::deque<Waiting> m_waiting;
     std::uint32_t m_serial = 0;
     std::array<std::optional<Key>, 256> m_keyOf{};
+    // For + and -, which the layout may put on a shifted level: the Shift states in which the
+    // key types them (bit 0 without Shift, bit 1 with it); every state for the six keys.
+    std::array<std::uint8_t, 256> m_shiftsOf{};
     std::vector<Grab> m_grabs;
     std::uint16_t m_modifiers = 0; // every modifier bit some grab was made with
     bool m_active = false;

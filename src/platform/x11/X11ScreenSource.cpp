@@ -4,6 +4,8 @@
 
 #include "core/OutputPixel.h"
 
+#include <xcb/randr.h>
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -124,6 +126,30 @@ QImage X11ScreenSource::grab(const QRect& rect) const {
     const std::span<const std::uint8_t> data(xcb_get_image_data(image.get()),
                                              std::size_t(xcb_get_image_data_length(image.get())));
     return toImage(data, rect.size(), *layout);
+}
+
+std::vector<QRect> X11ScreenSource::screens() const {
+    const QRect root(QPoint(0, 0), desktopSize());
+    std::vector<QRect> out;
+    xcb_connection_t* c = m_display.connection;
+    if (c && !root.isEmpty()) {
+        // Only monitors that are active; a server without RandR 1.5 answers with an error.
+        const auto monitors =
+            own(xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, m_display.root, 1),
+                                             nullptr));
+        if (monitors) {
+            for (auto it = xcb_randr_get_monitors_monitors_iterator(monitors.get()); it.rem > 0;
+                 xcb_randr_monitor_info_next(&it)) {
+                const QRect r = QRect(it.data->x, it.data->y, it.data->width, it.data->height) &
+                                root;
+                if (!r.isEmpty())
+                    out.push_back(r);
+            }
+        }
+    }
+    if (out.empty())
+        out.push_back(root);
+    return out;
 }
 
 } // namespace tintaro::x11

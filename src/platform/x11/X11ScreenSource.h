@@ -15,6 +15,8 @@ public:
     QPointF pointerPosition() const override;
     qreal scale() const override;
     QImage grab(const QRect& rect) const override;
+    // The monitors RandR lists on the root, within it; the whole root where it lists none.
+    std::vector<QRect> screens() const override;
 
 private:
     Display m_display;

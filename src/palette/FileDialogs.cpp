@@ -1,8 +1,27 @@
 #include "palette/FileDialogs.h"
 
+#include "core/TestEvents.h"
+
+#include <QEvent>
 #include <QFileDialog>
 
 namespace tintaro {
+
+namespace {
+
+// Tells a whole-program test when the dialog has the keyboard in Qt's own view, not only in
+// the display server's: keys sent before that reach no box of it.
+class ActiveWatch final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate)
+            TestEvent("file-dialog-active");
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 QString AskFileName(QWidget* parent, FileUse use, const QString& title, const QString& filter,
                     const QString& folder, const QString& suffix) {
@@ -15,6 +34,9 @@ QString AskFileName(QWidget* parent, FileUse use, const QString& title, const QS
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
+    ActiveWatch watch;
+    if (TestEventsWanted())
+        dialog.installEventFilter(&watch);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     const QStringList chosen = dialog.selectedFiles();

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program on a real X server: two palettes imported one after the other through the
-# slots' menu and the file dialog (the path typed and looked over, Return released away from the
-# window), then the program killed. The settings file holds the second palette, though no
-# input reached the window after the change.
+# slots' menu and the file dialog (the path typed, Return released away from the window), then
+# the program killed. The settings file holds the second palette, though no input reached the
+# window after the change.
 # Usage: check-import-kill.sh TINTARO (under with-xvfb).
 set -euo pipefail
 exe=$1
@@ -46,15 +46,22 @@ for name in first second; do
   done
   [ -n "$menu" ] || fail "no menu among the program's windows"
   eval "$(xdotool getwindowgeometry --shell "$menu")"
+  events_seen=$(wc -l <"$events_file") # what an earlier dialog told is past
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 12)) click 1
   wait_shown "Importer une palette"
-  # The dialog takes the keyboard as a user's click on it would give it.
+  # The dialog takes the keyboard as a user's click on it would give it; the typing waits
+  # until Qt has taken that in: keys that come before go to no box of it.
   dialog=$(xdotool search --onlyvisible --name '^Importer une palette$' | head -n1)
   xdotool windowfocus "$dialog"
   wait_focus "$dialog"
+  wait_event file-dialog-active
   xdotool type --delay 5 "$work/$name.gpl"
-  # Return accepts the dialog as it goes down; it comes up with the pointer away from the
-  # window, elsewhere on the desktop.
+  # Tab leaves the name box for the dialog's buttons, the first of them "Ouvrir": the name's
+  # completion list, which opens or not as the folder finishes loading, closes with the box's
+  # focus, and Return then opens the file whether the list had come up or not. Return accepts
+  # the dialog as it goes down; it comes up with the pointer away from the window, elsewhere
+  # on the desktop.
+  xdotool key Tab
   xdotool keydown Return
   wait_gone "Importer une palette"
   xdotool mousemove 100 100

@@ -115,12 +115,14 @@ void RaiseWindow(TTintaroMain& window) {
     window.activateWindow();
 }
 
-void PickForCaller(TTintaroMain& window, CopyForm form,
+void PickForCaller(TTintaroMain& window, CopyForm form, int sample,
                    std::function<void(ExitStatus status, std::string text)> done) {
     RaiseWindow(window);
     PickController& pick = window.pickController();
-    if (!pick.running())
+    if (!pick.running()) {
+        pick.setNextSample(sample);
         window.cbPickClick();
+    }
     if (!pick.running()) { // refused: the window has said why
         done(ExitCannotPick, {});
         return;
@@ -333,7 +335,8 @@ void SingleInstance::answer(QLocalSocket* socket) {
     QPointer<TTintaroMain> window = m_window;
     const bool copy = request->copy;
     PickForCaller(
-        *m_window, request->form, [caller, window, copy](ExitStatus status, std::string text) {
+        *m_window, request->form, request->sample,
+        [caller, window, copy](ExitStatus status, std::string text) {
             // The colour is answered once the settings hold it; asked for, it is in the clipboard
             // too, which this Tintaro keeps as long as it runs.
             if (status == ExitKept && window)

@@ -33,11 +33,11 @@ InstanceFolder FindInstanceFolder();
 // the user's id and the file's absolute path (no part of the path itself appears in the name).
 QString InstanceSocketPath(const QString& folder, const std::string& settingsPath);
 
-// Raises the window and starts a pick session in it unless one runs; done is called once, when
-// it ends: ExitKept with the colour kept in the form asked, ExitCancelled (Escape, the pick
-// button, the desktop's picker cancelled) or ExitCannotPick (a refused start, a session that
-// could not go on), with an empty text.
-void PickForCaller(TTintaroMain& window, CopyForm form,
+// Raises the window and starts a pick session in it unless one runs, its sample of the size
+// asked (0: the options'); done is called once, when it ends: ExitKept with the colour kept in
+// the form asked, ExitCancelled (Escape, the pick button, the desktop's picker cancelled) or
+// ExitCannotPick (a refused start, a session that could not go on), with an empty text.
+void PickForCaller(TTintaroMain& window, CopyForm form, int sample,
                    std::function<void(ExitStatus status, std::string text)> done);
 
 // Brings the window to the front.

@@ -268,7 +268,8 @@ int main(int argc, char* argv[]) {
     if (pick)
         QTimer::singleShot(0, &form, [&] {
             tintaro::PickForCaller(
-                form, command.form, [&](tintaro::ExitStatus status, std::string text) {
+                form, command.form, command.sample,
+                [&](tintaro::ExitStatus status, std::string text) {
                     if (status == tintaro::ExitKept) {
                         picked = deliver(text, keeper ? &*keeper : nullptr, &form);
                         return;

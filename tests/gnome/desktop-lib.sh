@@ -3,8 +3,9 @@
 # tests/wayland/program-lib.sh: reading a PNG's pixel, waiting for the frozen window, and the
 # screenshot files a portal may leave in the home folder.
 
-# The colour (RRGGBB) of pixel (X, Y) of a PNG.
-png_pixel() { # FILE X Y
+# The colour (RRGGBB) of pixel (X, Y) of a PNG; with N, the linear-light mean of the N x N
+# square centred on it.
+png_pixel() { # FILE X Y [N]
   /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/png-pixel.py" "$@"
 }
 # The screenshot files the desktop's portal writes (GNOME in the home folder, KDE in Pictures).

@@ -5,8 +5,9 @@
 # own screenshot (and the coordinate wallpaper) say; ² stores it in the palette and the session
 # goes on; Escape gives back the colour it started from; at scales 1.25, 1.5 and 2 as at scale 1,
 # the points being the monitor's physical pixels (odd ones, ones whose logical place has a
-# fraction, and pointer places inside a pixel too). Run with --files, it checks instead that no
-# screenshot file is left in the home folder after the sessions.
+# fraction, and pointer places inside a pixel too); at scale 2, a 7 x 7 square's mean too. Run
+# with --files, it checks instead that no screenshot file is left in the home folder after the
+# sessions.
 # Usage: pick-gnome.sh TINTARO WL-DRIVE SCALE [--files]
 set -euo pipefail
 exe=$1 scale=$3 mode=${4:-pixels} # $2, wl-drive, made the wallpaper
@@ -174,6 +175,34 @@ if [ "$mode" = pixels ]; then
   palette=$(setting Palette)
   [ "${palette:0:14}" = "$wa,$wb," ] || fail "² twice: the palette is '$palette', not '$wa,$wb,...'"
   note "² stores the colour under the pointer, Escape gives back ABCDEF"
+
+  # At scale 2, a square's mean: --sample 5, then keypad + in the frozen window makes it 7 x 7;
+  # Return prints the mean in linear light of the shell's own 49 pixels around the pointer's
+  # (png-pixel.py's), and the size reached is the option.
+  if [ "$scale" = 2 ]; then
+    # Across column 1280, where the wallpaper's red falls from 255 to 0: the mean is no pixel's.
+    sx=$((phys_w - 320)) sy=150
+    # The shell's own picture of the 8 x 8 pixels (4 x 4 units) around the square.
+    area="$work/square.png"
+    gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell/Screenshot \
+      --method org.gnome.Shell.Screenshot.ScreenshotArea $(((sx - 3) / 2)) $(((sy - 3) / 2)) 4 4 \
+      false "$area" >/dev/null
+    want=$(png_pixel "$area" $((sx - (sx - 3) / 2 * 2)) $((sy - (sy - 3) / 2 * 2)) 7)
+    [ "$want" != "$(truth $sx $sy)" ] || fail "the square's mean is its pixel: the check shows nothing"
+    pointer_at 20 $((phys_h / 2))
+    start_pick --format hex --sample 5
+    wait_frozen
+    outside_main $sx $sy
+    reach $sx $sy
+    drive key 78 # keypad +
+    wait_event "pick-sample 7" 1
+    session_key $KEY_ENTER
+    ended 0
+    [ "$(cat "$run/stdout")" = "$(hex_text "$want")" ] ||
+      fail "Return on a 7 x 7 square at ($sx $sy) printed '$(cat "$run/stdout")', not '$(hex_text "$want")'"
+    [ "$(setting Sample)" = 7 ] || fail "the size reached is not the option: Sample=$(setting Sample)"
+    note "7 x 7 at ($sx $sy): the mean of the shell's pixels, $want, kept"
+  fi
 else
   # Sessions ended each way; none may leave the portal's file behind.
   read -r px py <<<"${points[0]}"

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
-"""Prints the colour (RRGGBB) of one pixel of a PNG: png-pixel.py FILE X Y.
+"""Prints the colour (RRGGBB) of one pixel of a PNG: png-pixel.py FILE X Y; with N after them,
+the mean in linear light of the N x N square centred on it (its pixels inside the picture): each
+channel decoded from sRGB by the standard's formula, averaged, encoded back and rounded.
 Reads 8-bit RGB and RGBA pictures that are not interlaced (screenshots are not)."""
 
+import math
 import struct
 import sys
 import zlib
@@ -52,5 +55,30 @@ def pixel(path, x, y):
     return f"{r:02X}{g:02X}{b:02X}"
 
 
+def mean(path, cx, cy, n):
+    def light(v):
+        c = v / 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+
+    def encoded(l):
+        c = 12.92 * l if l <= 0.0031308 else 1.055 * l ** (1 / 2.4) - 0.055
+        return math.floor(c * 255 + 0.5)
+
+    sums, count = [0.0, 0.0, 0.0], 0
+    for y in range(cy - n // 2, cy + n // 2 + 1):
+        for x in range(cx - n // 2, cx + n // 2 + 1):
+            try:
+                p = bytes.fromhex(pixel(path, x, y))
+            except ValueError:
+                continue  # beyond the picture
+            for c in range(3):
+                sums[c] += light(p[c])
+            count += 1
+    return "%02X%02X%02X" % tuple(encoded(s / count) for s in sums)
+
+
 if __name__ == "__main__":
-    print(pixel(sys.argv[1], int(sys.argv[2]), int(sys.argv[3])))
+    if len(sys.argv) > 4:
+        print(mean(sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])))
+    else:
+        print(pixel(sys.argv[1], int(sys.argv[2]), int(sys.argv[3])))

@@ -3,7 +3,8 @@
 # --wallpaper COORDS); KWin's own screenshot (tests/kde/kwin-shot, without the cursor) is the
 # ground truth, the coordinate wallpaper too. One case per run:
 #   pixels   Return keeps the pixel under the pointer; ² stores it and the session goes on;
-#            Escape gives back the colour it started from
+#            Escape gives back the colour it started from; live on one output at scale 1, a
+#            7 x 7 square's mean too
 #   parked   the pointer parked where it picks before the session starts, Return without moving
 #   cursor   the pointer parked before the session starts, then moved away and back: the
 #            screenshot must not hold the cursor where it was
@@ -212,6 +213,28 @@ pixels)
   palette=$(setting Palette)
   [ "${palette:0:14}" = "$wa,$wb," ] || fail "² twice: the palette is '$palette', not '$wa,$wb,...'"
   note "$outputs output(s) at scale $scale: ² stores the colour under the pointer, Escape gives back ABCDEF"
+  # Live, a square's mean: --sample 5, then keypad + on the overlay makes it 7 x 7; Return
+  # prints the mean in linear light (png-pixel.py's) of KWin's own 49 pixels around the
+  # pointer's, across column 1280 where the wallpaper's red falls from 255 to 0.
+  if [ "$register" = --desktop-file ] && [ "$scale" = 1 ] && [ "$outputs" = 1 ]; then
+    sx=1280 sy=150
+    "$kshot" area $((sx - 3)) $((sy - 3)) 7 7 "$work/square.png"
+    want=$(png_pixel "$work/square.png" 3 3 7)
+    [ "$want" != "$(truth $sx $sy)" ] || fail "the square's mean is its pixel: the check shows nothing"
+    drive pointer 20 $((screen_h / 2))
+    start_pick --format hex --sample 5
+    wait_session
+    outside_main $sx $sy
+    drive pointer $sx $sy
+    drive key 78 # keypad +
+    wait_event "pick-sample 7" 1
+    session_key $KEY_ENTER
+    ended 0
+    [ "$(cat "$run/stdout")" = "$(hex_text "$want")" ] ||
+      fail "Return on a 7 x 7 square at ($sx, $sy) printed '$(cat "$run/stdout")', not '$(hex_text "$want")'"
+    [ "$(setting Sample)" = 7 ] || fail "the size reached is not the option: Sample=$(setting Sample)"
+    note "7 x 7 at ($sx, $sy), live: the mean of KWin's pixels, $want, kept"
+  fi
   ;;
 parked)
   for P in "${points[0]}" "${points[2]}"; do

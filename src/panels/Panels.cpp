@@ -278,17 +278,15 @@ void Panels::buildOptionsPanel() {
         });
 
     // The sample: the pixel under the pointer, or the mean of a square around it.
-    optGbSample = new QGroupBox(QStringLiteral("Couleur prise"), options);
+    optGbSample = new QGroupBox(QStringLiteral("Pixels moyennés"), options);
     optGbSample->setFont(plain);
     options->place(optGbSample, QRectF(180, 213, 138, 46));
     ScaledLayout* sample = layoutOn(optGbSample, QSizeF(138, 46));
     optSample = new QComboBox(sample);
     optSample->setFont(plain);
     for (int n = SmallestSample; n <= LargestSample; n += 2)
-        optSample->addItem(n == 1 ? QStringLiteral("1 × 1 : le pixel")
-                                  : QStringLiteral("%1 × %1 : moyenne").arg(n),
-                           n);
-    optSample->setAccessibleName(QStringLiteral("Couleur prise : échantillon"));
+        optSample->addItem(QStringLiteral("%1 × %1").arg(n), n);
+    optSample->setAccessibleName(QStringLiteral("Pixels moyennés"));
     optSample->setAccessibleDescription(QStringLiteral(
         "La couleur prise est le pixel sous le pointeur, ou la moyenne, en lumière linéaire, du "
         "carré de pixels qui l'entoure"));

@@ -65,11 +65,11 @@ void PickView::placeCenter(bool Large, int Sample) {
 }
 
 void PickView::showSample(int Sample) {
-    // The sample: the pixel alone, or the mean of the square.
-    const QString sample = Sample > 1 ? QStringLiteral("moyenne %1\u00D7%1").arg(Sample)
+    // The sample: the pixel alone, or the square whose mean is taken.
+    const QString sample = Sample > 1 ? QStringLiteral("carr\u00E9 %1\u00D7%1").arg(Sample)
                                       : QStringLiteral("pixel seul");
     lHelp->setText(QStringLiteral("\u00B2     palette    \u21D0    et     \u21B9     zone c     "
-                                  "\u21A9   sort Espace  fixe\n+ \u2212   ") +
+                                  "\u21A9   sort Espace  fixe\n+ \u2212 ") +
                    sample);
 }
 

@@ -170,7 +170,7 @@ TEST(PanelsAlone, OptionsEditTheOptionsGivenAndOkSaysWhatIsWrong) {
     QTest::keyClick(panels.optSample, Qt::Key_Down);
     QTest::keyClick(panels.optSample, Qt::Key_Down);
     EXPECT_EQ(sample, 5);
-    EXPECT_EQ(panels.optSample->currentText(), QStringLiteral("5 × 5 : moyenne"));
+    EXPECT_EQ(panels.optSample->currentText(), QStringLiteral("5 × 5"));
     sample = 11;
     panels.drawOptions();
     EXPECT_EQ(panels.optSample->currentData().toInt(), 11);

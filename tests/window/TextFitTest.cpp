@@ -8,10 +8,12 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 
@@ -123,6 +125,17 @@ void checkPushButton(const QPushButton* b) {
     expectFits(b, b->text(), b->font(), box);
 }
 
+// A closed list's text, each item's in turn, in its field beside the arrow.
+void checkComboBox(const QComboBox* c) {
+    QStyleOptionComboBox opt;
+    opt.initFrom(c);
+    opt.editable = c->isEditable();
+    const QRect box =
+        c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+    for (int i = 0; i < c->count(); ++i)
+        expectFits(c, c->itemText(i), c->font(), box);
+}
+
 void checkCornerButton(const CornerButton* b) {
     if (b->text().isEmpty())
         return;
@@ -149,6 +162,8 @@ void checkTexts(const TTintaroMain& f) {
             checkPushButton(p);
         else if (auto* cb = qobject_cast<const CornerButton*>(w))
             checkCornerButton(cb);
+        else if (auto* c = qobject_cast<const QComboBox*>(w))
+            checkComboBox(c);
     }
 }
 
@@ -172,6 +187,15 @@ TEST_F(FormTest, EveryTextFitsItsBoxAtEverySizeInBothModesWithEachPanel) {
             {
                 SCOPED_TRACE("no panel");
                 checkTexts(f);
+            }
+            // A session's key legend, with the longest sample line.
+            for (const int sample : {1, 11}) {
+                SCOPED_TRACE(testing::Message() << "session legend, sample " << sample);
+                f.pickView().showSample(sample);
+                f.pickView().showSession(true);
+                QApplication::processEvents();
+                checkLabel(f.pickView().lHelp);
+                f.pickView().showSession(false);
             }
             {
                 SCOPED_TRACE("options");

@@ -27,7 +27,7 @@ constexpr QRgb FrameBottomWhite = 0xFFFFFFFF;
 constexpr QRgb LegendInk = 0xFF00008B;
 constexpr QRgb LegendPaper = 0xFFE0E0E0;
 constexpr QRgb BoxBorder = 0xFF505050;
-constexpr int LegendHeight = 74; // four lines
+constexpr int LegendHeight = 76; // four lines
 constexpr int PointerGap = 24;   // between the pointer and the magnifier
 
 bool OnWayland() {

@@ -6,7 +6,7 @@
 # The colour (RRGGBB) of pixel (X, Y) of a PNG; with N, the linear-light mean of the N x N
 # square centred on it.
 png_pixel() { # FILE X Y [N]
-  /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/png-pixel.py" "$@"
+  /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/../support/picture.py" "$@"
 }
 # The screenshot files the desktop's portal writes (GNOME in the home folder, KDE in Pictures).
 screenshot_files() {

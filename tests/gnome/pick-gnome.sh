@@ -178,7 +178,7 @@ if [ "$mode" = pixels ]; then
 
   # At scale 2, a square's mean: --sample 5, then keypad + in the frozen window makes it 7 x 7;
   # Return prints the mean in linear light of the shell's own 49 pixels around the pointer's
-  # (png-pixel.py's), and the size reached is the option.
+  # (tests/support/picture.py's), and the size reached is the option.
   if [ "$scale" = 2 ]; then
     # Across column 1280, where the wallpaper's red falls from 255 to 0: the mean is no pixel's.
     sx=$((phys_w - 320)) sy=150

@@ -15,8 +15,9 @@ install -m 755 "$exe" "$dir/tintaro"
 install -m 755 "$drive" "$dir/wl-drive"
 # The scenario's scripts too, in the tree's layout: the source tree may lie in a folder closed
 # to the shell's user.
-mkdir -p "$dir/gnome" "$dir/wayland"
-install -m 644 "$here/$scenario" "$here/desktop-lib.sh" "$here/png-pixel.py" "$dir/gnome/"
+mkdir -p "$dir/gnome" "$dir/wayland" "$dir/support"
+install -m 644 "$here/$scenario" "$here/desktop-lib.sh" "$dir/gnome/"
+install -m 644 "$here/../support/picture.py" "$dir/support/"
 install -m 644 "$here/../wayland/program-lib.sh" "$dir/wayland/"
 status=0
 "$here/../../scripts/with-gnome-shell" --wallpaper "$dir/coords.png" --mode "$mode" --scale "$scale" \

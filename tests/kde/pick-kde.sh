@@ -214,8 +214,8 @@ pixels)
   [ "${palette:0:14}" = "$wa,$wb," ] || fail "² twice: the palette is '$palette', not '$wa,$wb,...'"
   note "$outputs output(s) at scale $scale: ² stores the colour under the pointer, Escape gives back ABCDEF"
   # Live, a square's mean: --sample 5, then keypad + on the overlay makes it 7 x 7; Return
-  # prints the mean in linear light (png-pixel.py's) of KWin's own 49 pixels around the
-  # pointer's, across column 1280 where the wallpaper's red falls from 255 to 0.
+  # prints the mean in linear light (tests/support/picture.py's) of KWin's own 49 pixels
+  # around the pointer's, across column 1280 where the wallpaper's red falls from 255 to 0.
   if [ "$register" = --desktop-file ] && [ "$scale" = 1 ] && [ "$outputs" = 1 ]; then
     sx=1280 sy=150
     "$kshot" area $((sx - 3)) $((sy - 3)) 7 7 "$work/square.png"

@@ -19,10 +19,11 @@ install -m 755 "$kshot" "$dir/kwin-shot"
 install -m 644 "$desktop_file" "$dir/tintaro.desktop"
 # The scenario's scripts too, in the tree's layout: the source tree may lie in a folder closed
 # to KWin's user.
-mkdir -p "$dir/kde" "$dir/wayland" "$dir/gnome"
+mkdir -p "$dir/kde" "$dir/wayland" "$dir/gnome" "$dir/support"
 install -m 644 "$here/pick-kde.sh" "$dir/kde/"
 install -m 644 "$here/../wayland/program-lib.sh" "$dir/wayland/"
-install -m 644 "$here/../gnome/desktop-lib.sh" "$here/../gnome/png-pixel.py" "$dir/gnome/"
+install -m 644 "$here/../gnome/desktop-lib.sh" "$dir/gnome/"
+install -m 644 "$here/../support/picture.py" "$dir/support/"
 status=0
 "$here/../../scripts/with-kwin" --wallpaper "$dir/coords.png" --mode "$mode" --scale "$scale" --outputs "$outputs" \
   bash "$dir/kde/pick-kde.sh" "$dir/tintaro" "$dir/kwin-drive" "$dir/kwin-shot" "$dir/tintaro.desktop" "$@" ||

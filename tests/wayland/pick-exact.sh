@@ -15,34 +15,6 @@ mapfile -t outputs < <(swaymsg -t get_outputs | jq -r '.[] |
   "\(.name) \(.rect.x) \(.rect.y) \(.rect.width) \(.rect.height) \(.scale) \(.transform)"')
 [ "${#outputs[@]}" -gt 0 ] || fail "sway lists no output"
 
-# grim's pixels (RRGGBB, joined by commas) at floor(point x scale) of each logical point "x y",
-# the point first rounded to 1/256 as the pointer carries it.
-expected_pixels() { # PPM SCALE POINT...
-  python3 - "$@" <<'PY'
-import math, sys
-data = open(sys.argv[1], "rb").read()
-scale = float(sys.argv[2])
-fields, pos = [], 0
-while len(fields) < 4:  # P6, width, height, maximum (grim writes no comment)
-    while data[pos:pos + 1].isspace():
-        pos += 1
-    end = pos
-    while not data[end:end + 1].isspace():
-        end += 1
-    fields.append(data[pos:end])
-    pos = end
-pos += 1
-w, h = int(fields[1]), int(fields[2])
-out = []
-for point in sys.argv[3:]:
-    x, y = (math.floor(round(float(v) * 256) / 256 * scale + 1e-9) for v in point.split())
-    assert 0 <= x < w and 0 <= y < h, f"({x}, {y}) outside grim's {w}x{h}"
-    o = pos + 3 * (y * w + x)
-    out.append("%02X%02X%02X" % tuple(data[o:o + 3]))
-print(",".join(out))
-PY
-}
-
 for line in "${outputs[@]}"; do
   read -r name ox oy ow oh scale transform <<<"$line"
   start_program "[Colors]
@@ -61,7 +33,9 @@ Main=ABCDEF"
     read -r px py <<<"$p"
     actions+=("$(awk "BEGIN { print $ox + $px }") $(awk "BEGIN { print $oy + $py }")" "$KEY_SQUARE")
   done
-  expected=$(expected_pixels "$shot" "$scale" "${points[@]}") || fail "grim's picture: $expected"
+  pixels=()
+  for p in "${points[@]}"; do pixels+=("1 $p"); done
+  expected=$(grim_colours "$shot" "$scale" "${pixels[@]}") || fail "grim's picture: $expected"
   # The window out of the way: between the points.
   move_window org.tintaro.Tintaro $((ox + 310)) $((oy + 160))
   click_pick

@@ -15,50 +15,6 @@ mapfile -t outputs < <(swaymsg -t get_outputs | jq -r '.[] |
   "\(.name) \(.rect.x) \(.rect.y) \(.rect.width) \(.rect.height) \(.scale) \(.transform)"')
 [ "${#outputs[@]}" -gt 0 ] || fail "sway lists no output"
 
-# The means (RRGGBB, joined by commas) of the N x N squares of grim's pixels around
-# floor(point x scale) of each "N x y", the point first rounded to 1/256 as the pointer carries
-# it; pixels beyond the picture do not count. The light of a value is the sRGB standard's.
-expected_means() { # PPM SCALE "N X Y"...
-  python3 - "$@" <<'PY'
-import math, sys
-data = open(sys.argv[1], "rb").read()
-scale = float(sys.argv[2])
-fields, pos = [], 0
-while len(fields) < 4:  # P6, width, height, maximum (grim writes no comment)
-    while data[pos:pos + 1].isspace():
-        pos += 1
-    end = pos
-    while not data[end:end + 1].isspace():
-        end += 1
-    fields.append(data[pos:end])
-    pos = end
-pos += 1
-w, h = int(fields[1]), int(fields[2])
-def light(v):
-    c = v / 255
-    return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
-def encoded(l):
-    c = 12.92 * l if l <= 0.0031308 else 1.055 * l ** (1 / 2.4) - 0.055
-    return math.floor(c * 255 + 0.5)
-out = []
-for point in sys.argv[3:]:
-    n, px, py = point.split()
-    n = int(n)
-    cx, cy = (math.floor(round(float(v) * 256) / 256 * scale + 1e-9) for v in (px, py))
-    assert 0 <= cx < w and 0 <= cy < h, f"({cx}, {cy}) outside grim's {w}x{h}"
-    sums, count = [0.0, 0.0, 0.0], 0
-    for y in range(cy - n // 2, cy + n // 2 + 1):
-        for x in range(cx - n // 2, cx + n // 2 + 1):
-            if 0 <= x < w and 0 <= y < h:
-                o = pos + 3 * (y * w + x)
-                for c in range(3):
-                    sums[c] += light(data[o + c])
-                count += 1
-    out.append("%02X%02X%02X" % tuple(encoded(s / count) for s in sums))
-print(",".join(out))
-PY
-}
-
 KEY_KPPLUS=78 KEY_KPMINUS=74
 # Presses a sample key and waits until the session has made the sample N x N.
 sample_key() { # KEY N
@@ -83,10 +39,10 @@ Sample=5"
   for p in "${at5[@]}"; do squares+=("5 $p"); done
   for p in "${at11[@]}"; do squares+=("11 $p"); done
   for p in "${at1[@]}"; do squares+=("1 $p"); done
-  expected=$(expected_means "$shot" "$scale" "${squares[@]}") || fail "grim's picture: $expected"
+  expected=$(grim_colours "$shot" "$scale" "${squares[@]}") || fail "grim's picture: $expected"
   # The squares cut by the output's edges differ from their centre pixel: a session that kept
   # the pixel would fail.
-  pixels=$(expected_means "$shot" "$scale" "1 ${at5[0]}" "1 ${at11[0]}") || fail "$pixels"
+  pixels=$(grim_colours "$shot" "$scale" "1 ${at5[0]}" "1 ${at11[0]}") || fail "$pixels"
   [ "${pixels%%,*}" != "$(cut -d, -f1 <<<"$expected")" ] &&
     [ "${pixels##*,}" != "$(cut -d, -f3 <<<"$expected")" ] ||
     fail "$name: the edge squares' means are their pixels ($pixels): the scenario shows nothing"

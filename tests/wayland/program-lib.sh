@@ -105,6 +105,26 @@ keys_at() { # "X Y" KEY ["X Y" KEY]...
   done
 }
 
+# grim's colours (RRGGBB, joined by commas) for "N X Y" entries: the pixel at floor(point x
+# scale) of the logical point (X, Y), first rounded to 1/256 as the pointer carries it; with N
+# above 1, the linear-light mean of the N x N square centred on it, its pixels in the picture
+# (tests/support/picture.py).
+grim_colours() { # PPM SCALE "N X Y"...
+  python3 - "$(dirname "${BASH_SOURCE[0]}")/../support" "$@" <<'PY'
+import math, sys
+sys.path.insert(0, sys.argv[1])
+from picture import Picture, hex_of
+picture, scale = Picture(sys.argv[2]), float(sys.argv[3])
+out = []
+for entry in sys.argv[4:]:
+    n, px, py = entry.split()
+    x, y = (math.floor(round(float(v) * 256) / 256 * scale + 1e-9) for v in (px, py))
+    assert picture.holds(x, y), f"({x}, {y}) outside grim's {picture.width}x{picture.height}"
+    out.append(hex_of(picture.at(x, y) if n == "1" else picture.mean(x, y, int(n))))
+print(",".join(out))
+PY
+}
+
 # Key codes (evdev) of the session's keys on the French keyboard.
 KEY_ESC=1 KEY_BACKSPACE=14 KEY_TAB=15 KEY_ENTER=28 KEY_SQUARE=41 KEY_SPACE=57 KEY_KPENTER=96
 KEY_PROBE=30 # a letter, to show where the focus is

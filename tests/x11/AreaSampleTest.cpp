@@ -64,14 +64,7 @@ QByteArray ReferenceMean(int cx, int cy, int n) {
 class AreaSample : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        m_exe = m_dir.filePath(QStringLiteral("tintaro"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TINTARO_EXE), m_exe));
-        const QString run = m_dir.filePath(QStringLiteral("run"));
-        ASSERT_TRUE(QDir().mkdir(run));
-        QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        m_env = QProcessEnvironment::systemEnvironment();
-        m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run);
+        ASSERT_TRUE(CopyProgramApart(m_dir, m_exe, m_env));
         ASSERT_TRUE(m_client.connected());
         ASSERT_TRUE(m_client.paintRoot(Desktop));
         m_client.sync();

@@ -80,14 +80,7 @@ private:
 class CommandLinePick : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        m_exe = m_dir.filePath(QStringLiteral("tintaro"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TINTARO_EXE), m_exe));
-        const QString run = m_dir.filePath(QStringLiteral("run"));
-        ASSERT_TRUE(QDir().mkdir(run));
-        QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        m_env = QProcessEnvironment::systemEnvironment();
-        m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run);
+        ASSERT_TRUE(CopyProgramApart(m_dir, m_exe, m_env));
         // A known colour under the pointer.
         ASSERT_EQ(QProcess::execute(QStringLiteral("xsetroot"),
                                     {QStringLiteral("-solid"), QStringLiteral("#AB1234")}),

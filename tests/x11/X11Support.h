@@ -3,10 +3,13 @@
 #include "Waits.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <xcb/xcb.h>
@@ -17,6 +20,21 @@
 // Runs xdotool and says whether it succeeded.
 inline bool xdotool(const QStringList& arguments) {
     return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+// A copy of the real program in dir, which keeps its settings beside it, and the environment
+// that sends its sockets to a private runtime folder there. False when it cannot be made.
+inline bool CopyProgramApart(const QTemporaryDir& dir, QString& exe, QProcessEnvironment& env) {
+    if (!dir.isValid())
+        return false;
+    exe = dir.filePath(QStringLiteral("tintaro"));
+    const QString run = dir.filePath(QStringLiteral("run"));
+    if (!QFile::copy(QStringLiteral(TINTARO_EXE), exe) || !QDir().mkdir(run))
+        return false;
+    QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run);
+    return true;
 }
 
 // Qt's own X connection.

@@ -12,10 +12,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,8 +51,11 @@ bool WaylandSession() {
             continue;
         break;
     }
-    if (text.empty())
-        ::_exit(0); // nothing was kept
+    if (text.empty()) {
+        KeeperSays("fin : aucun texte donné");
+        ::_exit(0);
+    }
+    KeeperSays("texte reçu (" + std::to_string(text.size()) + " octets)");
     KeeperReport report(fd);
     int status = 1;
     if (WaylandSession()) {
@@ -66,15 +72,22 @@ bool WaylandSession() {
 }
 
 // The background process stands apart: its own session, no terminal, no inherited files, no
-// working folder.
+// working folder. It is named apart too, so that "ps" tells it from Tintaro and that ending
+// Tintaro by its name (killall tintaro) leaves the clipboard alone.
 void Detach(int fd) {
     ::setsid();
+    ::prctl(PR_SET_NAME, "tintaro-keeper", 0, 0, 0);
+    const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    // The log, opened before the move to /, so that a relative name means what it meant to
+    // the user.
+    int log = -1;
+    if (const char* name = std::getenv("TINTARO_KEEPER_LOG"); name && *name)
+        log = ::open(name, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0600);
     // Holds no folder busy (a removable disk Tintaro was started from stays unmountable).
     [[maybe_unused]] const int moved = ::chdir("/");
-    const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     for (int std = 0; std < 3; ++std)
         if (null >= 0)
-            ::dup2(null, std);
+            ::dup2(std == 2 && log >= 0 ? log : null, std);
     ::dup2(fd, 3);
     ::close_range(4, ~0U, 0);
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
@@ -83,6 +96,21 @@ void Detach(int fd) {
 }
 
 } // namespace
+
+void KeeperSays(const std::string& line) {
+    timespec now = {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    tm local = {};
+    ::localtime_r(&now.tv_sec, &local);
+    char stamp[64];
+    std::size_t length = std::strftime(stamp, sizeof stamp, "%F %T", &local);
+    length += std::size_t(std::snprintf(stamp + length, sizeof stamp - length,
+                                        ".%03ld tintaro-keeper[%d] ", now.tv_nsec / 1000000,
+                                        int(::getpid())));
+    const std::string out = std::string(stamp, std::min(length, sizeof stamp - 1)) + line + '\n';
+    // One write, so that lines of keepers sharing the log never mix.
+    [[maybe_unused]] const ssize_t n = ::write(2, out.data(), out.size());
+}
 
 KeeperReport::KeeperReport(int fd) : m_fd(fd) {}
 

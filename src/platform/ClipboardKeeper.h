@@ -3,7 +3,8 @@
 // forked when the object is made (before Qt starts a thread), waits for the text; once given
 // it, it hands the text to the desktop's clipboard manager, or owns the clipboard itself until
 // another program takes it. It holds no window beyond the one a selection needs, no settings
-// and no socket, and its standard streams are /dev/null.
+// and no socket, and its standard streams are /dev/null, but for standard error on the file
+// TINTARO_KEEPER_LOG names, where it tells what it did (KeeperSays).
 
 #include <chrono>
 #include <string>

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `tintaro --pick --copy` natively on headless sway: Return prints the colour and puts it in the
 # clipboard, where a real client (wl-paste) still finds it once the program has gone; another
-# program setting the clipboard ends the background keeper.
+# program setting or emptying the clipboard ends the background keeper, which says why in its log.
 # Usage: pick-copy.sh TINTARO WL-DRIVE
 exe=$1 drive=$2
 source "$(dirname "$0")/program-lib.sh"
@@ -22,6 +22,16 @@ keepers() {
   return 0
 }
 paste() { timeout 5 wl-paste --no-newline "$@" || echo "(wl-paste failed: $?)"; }
+# The keepers tell what they did and why they ended.
+export TINTARO_KEEPER_LOG="$work/keeper.log"
+# Waits until no keeper runs.
+keepers_gone() { # WHY
+  local deadline=$((SECONDS + LIMIT))
+  while [ -n "$(keepers)" ]; do
+    ((SECONDS < deadline)) || fail "the keeper ($(keepers)) still runs $1"
+    sleep 0.05
+  done
+}
 program_args=(--pick --copy --format css-hex)
 start_program "[Colors]
 Main=ABCDEF"
@@ -31,6 +41,7 @@ ended 0
 [ "$(cat "$run/stdout")" = "$want" ] || fail "printed '$(cat "$run/stdout")', not '$want'"
 keeper=$(keepers)
 [ -n "$keeper" ] || fail "no background keeper once the program has gone"
+[ "$(cat "/proc/$keeper/comm")" = tintaro-keeper ] || fail "the keeper is named '$(cat "/proc/$keeper/comm")'"
 got=$(paste)
 [ "$got" = "$want" ] || fail "wl-paste gave '$got', not '$want'"
 got=$(paste --type text/plain)
@@ -41,16 +52,17 @@ note "--pick --copy: '$want' pasted after the program has gone"
 wl-copy --foreground autre &
 copier=$!
 pids+=("$copier")
-deadline=$((SECONDS + LIMIT))
-while ((SECONDS < deadline)); do
-  [ -z "$(keepers)" ] && break
-  sleep 0.05
-done
-[ -z "$(keepers)" ] || fail "the keeper ($keeper) still runs after another program set the clipboard"
+keepers_gone "after another program set the clipboard"
 got=$(paste)
 [ "$got" = autre ] || fail "wl-paste gave '$got', not the other program's text"
 kill "$copier" 2>/dev/null || true
-note "another program's clipboard: the keeper ended"
+said=$(keeper_said "$keeper")
+[ "$said" = "texte reçu (7 octets)
+presse-papier gardé (data-control)
+collé : text/plain;charset=utf-8
+collé : text/plain
+fin : un autre programme a mis son texte dans le presse-papier" ] || fail "the keeper's log: $said"
+note "another program's clipboard: the keeper ended, and said so"
 
 # Handed to a running Tintaro: the colour reaches the clipboard all the same (a compositor takes
 # the running one's clipboard only with the keyboard's focus, which the overlay held: the second
@@ -81,11 +93,22 @@ kill -0 "$first" || fail "the running Tintaro has gone"
 stop_program
 note "handed to a running Tintaro: '$want' pasted"
 
+# Another program empties the clipboard: the keeper ends and says so.
+keeper=$(keepers)
+[ -n "$keeper" ] || fail "no keeper holds the handed-over colour"
+wl-copy --clear
+keepers_gone "after another program emptied the clipboard"
+[ "$(keeper_said "$keeper" | tail -1)" = "fin : un autre programme a vidé le presse-papier" ] ||
+  fail "the keeper's log: $(keeper_said "$keeper")"
+note "the clipboard emptied: the keeper ended, and said so"
+
 # Escape: nothing printed, nothing kept, no keeper.
 program_args=(--pick --copy)
 start_program "[Colors]
 Main=ABCDEF"
 press_when_ready "$KEY_ESC"
 ended 1
-[ -z "$(keepers)" ] || fail "a keeper stays after Escape"
+keepers_gone "after Escape"
+grep -q "tintaro-keeper\[[0-9]*\] fin : aucun texte donné$" "$TINTARO_KEEPER_LOG" ||
+  fail "the keeper did not say it was given nothing: $(tail -2 "$TINTARO_KEEPER_LOG")"
 echo "pick-copy: ok"

@@ -11,6 +11,11 @@ set -euo pipefail
 LIMIT=${TINTARO_TEST_LIMIT:-60}
 fail() { echo "${0##*/}: $*" >&2; exit 1; }
 note() { echo "${0##*/}: $*"; }
+# What the clipboard keeper PID wrote in the log named by TINTARO_KEEPER_LOG, a line each,
+# without the time and the process number.
+keeper_said() { # PID
+  sed -n "s/^[0-9-]* [0-9:.]* tintaro-keeper\[$1\] //p" "$TINTARO_KEEPER_LOG"
+}
 
 # A folder sway's user (nobody) can read, for wallpapers; the program's folders inside it are
 # the test's own (700), so the program keeps its settings beside its copy.

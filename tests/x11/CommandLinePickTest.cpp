@@ -15,17 +15,20 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <set>
 #include <sys/inotify.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -212,11 +215,17 @@ TEST_F(CommandLinePick, TheStylesheetFormsArePrintedAsTheyAre) {
 TEST_F(CommandLinePick, CopyLeavesTheColourInTheClipboardUntilAnotherProgramTakesIt) {
     if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
         GTEST_SKIP() << "xclip is missing (scripts/install-deps test)";
+    // The keepers tell what they did in the log named in their environment.
+    const QString log = m_dir.filePath(QStringLiteral("keeper.log"));
+    m_env.insert(QStringLiteral("TINTARO_KEEPER_LOG"), log);
     QByteArray printed;
     ASSERT_EQ(pickAndKeep({"--pick", "--copy", "--format", "css-hex"}, &printed), 0);
     EXPECT_EQ(printed, QByteArray("#ab1234\n")); // printed as well
-    // The program has gone; its background keeper owns the clipboard.
-    EXPECT_EQ(running().size(), 1u);
+    // The program has gone; its background keeper owns the clipboard, under a name of its own.
+    ASSERT_EQ(running().size(), 1u);
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(running().front()));
+    ASSERT_TRUE(comm.open(QIODevice::ReadOnly));
+    EXPECT_EQ(comm.readAll(), QByteArray("tintaro-keeper\n"));
     EXPECT_EQ(paste(), QByteArray("#ab1234"));
     EXPECT_EQ(paste("STRING"), QByteArray("#ab1234"));
     EXPECT_EQ(paste("TEXT"), QByteArray("#ab1234"));
@@ -231,6 +240,32 @@ TEST_F(CommandLinePick, CopyLeavesTheColourInTheClipboardUntilAnotherProgramTake
     ASSERT_TRUE(other.owns());
     EXPECT_TRUE(noneRunning());
     EXPECT_EQ(paste(), QByteArray("autre"));
+    // Each keeper's lines, in order: the text, the clipboard, the pastes, why it ended.
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QRegularExpression stamped(
+        QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} tintaro-keeper\[(\d+)\] (.*)$)"));
+    std::vector<std::pair<QString, QByteArrayList>> keepers; // in the order they first spoke
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QRegularExpressionMatch m = stamped.match(QString::fromUtf8(line));
+        if (!m.hasMatch()) {
+            EXPECT_TRUE(line.isEmpty()) << line.toStdString();
+            continue;
+        }
+        auto keeper = std::find_if(keepers.begin(), keepers.end(),
+                                   [&](const auto& k) { return k.first == m.captured(1); });
+        if (keeper == keepers.end())
+            keeper = keepers.insert(keepers.end(), {m.captured(1), {}});
+        keeper->second.push_back(m.captured(2).toUtf8());
+    }
+    const QByteArray ended = QByteArray("fin : un autre programme a pris le presse-papier");
+    ASSERT_EQ(keepers.size(), 2u);
+    EXPECT_EQ(keepers[0].second,
+              (QByteArrayList{"texte reçu (7 octets)", "presse-papier gardé (CLIPBOARD)",
+                              "collé : UTF8_STRING", "collé : STRING", "collé : TEXT", ended}));
+    EXPECT_EQ(keepers[1].second,
+              (QByteArrayList{"texte reçu (9 octets)", "presse-papier gardé (CLIPBOARD)",
+                              "collé : UTF8_STRING", ended}));
 }
 
 TEST_F(CommandLinePick, CopyHandsTheColourToARunningClipboardManager) {

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -33,7 +34,10 @@ struct Keeper {
     zwlr_data_control_manager_v1* manager = nullptr;
     zwlr_data_control_device_v1* device = nullptr;
     zwlr_data_control_source_v1* source = nullptr;
-    bool done = false; // another client owns the selection, or the device is gone
+    bool cancelled = false; // another client set the selection
+    bool finished = false;  // the device is gone
+    // What the selection became after ours was cancelled: unknown, another's, or nothing.
+    enum class After { Unknown, Other, Empty } after = After::Unknown;
 
     ~Keeper() {
         if (source)
@@ -87,22 +91,26 @@ void Global(void* data, wl_registry* registry, std::uint32_t name, const char* i
 void GlobalRemove(void*, wl_registry*, std::uint32_t) {}
 const wl_registry_listener RegistryListener = {Global, GlobalRemove};
 
-void SourceSend(void* data, zwlr_data_control_source_v1*, const char*, std::int32_t fd) {
+void SourceSend(void* data, zwlr_data_control_source_v1*, const char* type, std::int32_t fd) {
+    KeeperSays(std::string("collé : ") + type);
     Send(static_cast<Keeper*>(data)->text, fd);
 }
 void SourceCancelled(void* data, zwlr_data_control_source_v1*) {
-    static_cast<Keeper*>(data)->done = true;
+    static_cast<Keeper*>(data)->cancelled = true;
 }
 const zwlr_data_control_source_v1_listener SourceListener = {SourceSend, SourceCancelled};
 
 // The device tells of every selection, ours included: offers are only let go.
 void DeviceOffer(void*, zwlr_data_control_device_v1*, zwlr_data_control_offer_v1*) {}
-void DeviceSelection(void*, zwlr_data_control_device_v1*, zwlr_data_control_offer_v1* offer) {
+void DeviceSelection(void* data, zwlr_data_control_device_v1*, zwlr_data_control_offer_v1* offer) {
+    auto* k = static_cast<Keeper*>(data);
+    if (k->cancelled)
+        k->after = offer ? Keeper::After::Other : Keeper::After::Empty;
     if (offer)
         zwlr_data_control_offer_v1_destroy(offer);
 }
 void DeviceFinished(void* data, zwlr_data_control_device_v1*) {
-    static_cast<Keeper*>(data)->done = true;
+    static_cast<Keeper*>(data)->finished = true;
 }
 void DevicePrimary(void*, zwlr_data_control_device_v1*, zwlr_data_control_offer_v1* offer) {
     if (offer)
@@ -110,6 +118,18 @@ void DevicePrimary(void*, zwlr_data_control_device_v1*, zwlr_data_control_offer_
 }
 const zwlr_data_control_device_v1_listener DeviceListener = {DeviceOffer, DeviceSelection,
                                                              DeviceFinished, DevicePrimary};
+
+// Why the connection ended, for the log.
+std::string Broken(wl_display* display) {
+    const int error = wl_display_get_error(display);
+    if (error != EPROTO)
+        return std::string("fin : connexion au compositeur perdue (") + std::strerror(error) + ")";
+    const wl_interface* interface = nullptr;
+    std::uint32_t id = 0;
+    const std::uint32_t code = wl_display_get_protocol_error(display, &interface, &id);
+    return std::string("fin : erreur de protocole ") + (interface ? interface->name : "?") + " " +
+           std::to_string(code);
+}
 
 } // namespace data_control_keeper
 
@@ -119,16 +139,20 @@ int KeepSelection(const std::string& text, KeeperReport& report) {
     k.text = text;
     k.display = wl_display_connect(nullptr);
     if (!k.display) {
+        KeeperSays(std::string("fin : impossible de joindre le compositeur (") +
+                   std::strerror(errno) + ")");
         report.say(ClipboardKeeper::Result::Failed);
         return 1;
     }
     k.registry = wl_display_get_registry(k.display);
     wl_registry_add_listener(k.registry, &RegistryListener, &k);
     if (wl_display_roundtrip(k.display) < 0) {
+        KeeperSays(Broken(k.display));
         report.say(ClipboardKeeper::Result::Failed);
         return 1;
     }
     if (!k.manager || !k.seat) {
+        KeeperSays("le compositeur n'offre pas data-control : rien à garder");
         report.say(ClipboardKeeper::Result::Unavailable);
         return 0;
     }
@@ -139,13 +163,34 @@ int KeepSelection(const std::string& text, KeeperReport& report) {
     k.device = zwlr_data_control_manager_v1_get_data_device(k.manager, k.seat);
     zwlr_data_control_device_v1_add_listener(k.device, &DeviceListener, &k);
     zwlr_data_control_device_v1_set_selection(k.device, k.source);
-    if (wl_display_roundtrip(k.display) < 0 || k.done) {
+    if (wl_display_roundtrip(k.display) < 0) {
+        KeeperSays(Broken(k.display));
         report.say(ClipboardKeeper::Result::Failed);
         return 1;
     }
-    report.say(ClipboardKeeper::Result::Kept);
-    while (!k.done && wl_display_dispatch(k.display) >= 0) {
+    if (k.cancelled || k.finished) {
+        KeeperSays("fin : sélection refusée ou reprise aussitôt");
+        report.say(ClipboardKeeper::Result::Failed);
+        return 1;
     }
+    KeeperSays("presse-papier gardé (data-control)");
+    report.say(ClipboardKeeper::Result::Kept);
+    while (!k.cancelled && !k.finished) {
+        if (wl_display_dispatch(k.display) < 0) {
+            KeeperSays(Broken(k.display));
+            return 0;
+        }
+    }
+    if (k.finished) {
+        KeeperSays("fin : le compositeur a retiré l'appareil de données");
+        return 0;
+    }
+    // The compositor tells the new selection right after the cancel: read it for the log.
+    if (k.after == Keeper::After::Unknown)
+        wl_display_roundtrip(k.display);
+    KeeperSays(k.after == Keeper::After::Empty
+                   ? "fin : un autre programme a vidé le presse-papier"
+                   : "fin : un autre programme a mis son texte dans le presse-papier");
     return 0;
 }
 

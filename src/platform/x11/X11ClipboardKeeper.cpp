@@ -196,8 +196,11 @@ bool Keeper::handToManager() {
 
 void Keeper::serve() {
     while (auto event = next(nullptr))
-        if (!handle(*event))
+        if (!handle(*event)) {
+            KeeperSays("fin : un autre programme a pris le presse-papier");
             return;
+        }
+    KeeperSays("fin : connexion à l'affichage X perdue");
 }
 
 bool Keeper::handle(const xcb_generic_event_t& event) {
@@ -218,6 +221,11 @@ void Keeper::answer(const xcb_selection_request_event_t& request) {
     const bool ours = request.selection == m_clipboard &&
                       (request.time == XCB_CURRENT_TIME || request.time >= m_time);
     const bool given = ours && put(request.requestor, property, request.target);
+    if (given && request.target != m_targets && request.target != m_timestamp)
+        KeeperSays(request.target == m_utf8            ? "collé : UTF8_STRING"
+                   : request.target == XCB_ATOM_STRING ? "collé : STRING"
+                   : request.target == m_textAtom      ? "collé : TEXT"
+                                                       : "collé : MULTIPLE");
     xcb_selection_notify_event_t notify = {};
     notify.response_type = XCB_SELECTION_NOTIFY;
     notify.time = request.time;
@@ -287,14 +295,22 @@ using clipboard_keeper::Keeper;
 
 int KeepClipboard(const std::string& text, KeeperReport& report) {
     Keeper keeper(text);
-    if (!keeper.connect() || !keeper.own()) {
+    if (!keeper.connect()) {
+        KeeperSays("fin : impossible de joindre l'affichage X");
+        report.say(ClipboardKeeper::Result::Failed);
+        return 1;
+    }
+    if (!keeper.own()) {
+        KeeperSays("fin : le serveur X n'a pas donné le presse-papier");
         report.say(ClipboardKeeper::Result::Failed);
         return 1;
     }
     if (keeper.handToManager()) {
+        KeeperSays("fin : texte remis au gestionnaire du presse-papier");
         report.say(ClipboardKeeper::Result::Kept);
         return 0;
     }
+    KeeperSays("presse-papier gardé (CLIPBOARD)");
     report.say(ClipboardKeeper::Result::Kept);
     keeper.serve();
     return 0;

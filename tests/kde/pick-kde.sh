@@ -9,7 +9,10 @@
 #   cursor   the pointer parked before the session starts, then moved away and back: the
 #            screenshot must not hold the cursor where it was
 #   files    no screenshot file left in ~/Pictures after sessions ended each way
-#   copy     --pick --copy ten times in a row: each colour pasted (wl-paste) once Tintaro ended
+#   copy     --pick --copy ten times in a row, an X11 window active each time: each colour pasted
+#            once Tintaro ended, by a Wayland client (wl-paste) and an X11 one (xclip, through
+#            KWin's Xwayland), one keeper left each time; then another program empties the
+#            clipboard: the last keeper ends; each keeper's log says why it ended
 # With --desktop-file, Tintaro's own desktop file is installed for the program first: KWin then
 # answers its own screenshot interface and the session is live (the overlay, each tick's zone
 # read by KWin), never frozen; without it the program takes the portal's way, frozen. Under
@@ -261,13 +264,30 @@ cursor)
   keep "Return where the cursor was at the start" $px $py
   ;;
 copy)
-  # --pick --copy ten times in a row, as a user copies one colour after another: after each,
-  # another program pastes the colour printed, each run's its own (a keeper left from the run
-  # before holds another).
-  command -v wl-paste >/dev/null || fail "wl-paste is missing"
+  # --pick --copy ten times in a row, as a user copies one colour after another into an X11
+  # program: after each, a Wayland and an X11 program paste the colour printed, each run's own
+  # (a keeper left from the run before holds another, and ends once the new one holds it).
+  for tool in wl-paste wl-copy xclip xmessage xdotool; do
+    command -v $tool >/dev/null || fail "$tool is missing"
+  done
+  [ -n "${DISPLAY:-}" ] || fail "no Xwayland: run under scripts/with-kwin --xwayland"
+  export TINTARO_KEEPER_LOG="$work/keeper.log"
+  # The processes that run the program's copy: the keepers, once the program has ended.
+  keepers() { pgrep -f "^$run/tintaro " || true; }
+  # The X11 window the user works in, activated before each pick: KWin gives it the keyboard
+  # back when Tintaro ends.
+  xmessage -geometry 320x80+1100+800 "an X11 window" 2>/dev/null &
+  pids+=("$!")
+  deadline=$((SECONDS + LIMIT))
+  until xwindow=$(xdotool search --onlyvisible --limit 1 --class Xmessage 2>/dev/null); do
+    ((SECONDS < deadline)) || fail "the X11 window did not show"
+    sleep 0.05
+  done
   read -r px py <<<"${points[0]}"
+  previous=""
   for n in $(seq 10); do
     px=$((px + 7)) py=$((py + 5))
+    timeout "$LIMIT" xdotool windowactivate --sync "$xwindow" || fail "copy $n: KWin did not activate the X11 window"
     drive pointer $px $py
     start_pick --copy --format css-hex
     wait_session
@@ -275,10 +295,44 @@ copy)
     ended 0
     printed=$(cat "$run/stdout")
     [ -n "$printed" ] || fail "copy $n: nothing printed"
+    # The keeper before this one ends once this one holds the clipboard.
+    deadline=$((SECONDS + LIMIT))
+    until [ "$(keepers | wc -l)" = 1 ]; do
+      ((SECONDS < deadline)) || fail "copy $n: $(keepers | wc -l) keepers, not one"
+      sleep 0.05
+    done
+    keeper=$(keepers)
+    [ "$(cat "/proc/$keeper/comm")" = tintaro-keeper ] || fail "copy $n: the keeper is named '$(cat "/proc/$keeper/comm")'"
     pasted=$(timeout "$LIMIT" wl-paste --no-newline 2>&1 || true)
-    [ "$pasted" = "$printed" ] || fail "copy $n: pasted '$pasted', not '$printed': $(cat "$run/stderr")"
+    [ "$pasted" = "$printed" ] || fail "copy $n: wl-paste pasted '$pasted', not '$printed': $(cat "$run/stderr")"
+    # KWin gives X11 programs the clipboard while one of theirs is active: the one the user went
+    # back to once Tintaro ended.
+    deadline=$((SECONDS + LIMIT))
+    until [ "$(xdotool getactivewindow 2>/dev/null)" = "$xwindow" ]; do
+      ((SECONDS < deadline)) || fail "copy $n: KWin did not give the X11 window back its focus"
+      sleep 0.05
+    done
+    pasted=$(timeout "$LIMIT" xclip -o -selection clipboard 2>&1 || true)
+    [ "$pasted" = "$printed" ] || fail "copy $n: xclip pasted '$pasted', not '$printed'"
+    if [ -n "$previous" ]; then
+      said=$(keeper_said "$previous" | tail -1)
+      [ "$said" = "fin : un autre programme a mis son texte dans le presse-papier" ] ||
+        fail "copy $n: the keeper before said '$said' last"
+    fi
+    [ "$(keeper_said "$keeper" | sed -n 2p)" = "presse-papier gardé (data-control)" ] ||
+      fail "copy $n: the keeper said $(keeper_said "$keeper")"
+    previous=$keeper
   done
-  note "--pick --copy ten times: each colour pasted after Tintaro ended"
+  note "--pick --copy ten times: each colour pasted by Wayland and X11 programs, one keeper each time"
+  wl-copy --clear
+  deadline=$((SECONDS + LIMIT))
+  while [ -n "$(keepers)" ]; do
+    ((SECONDS < deadline)) || fail "the keeper still runs once the clipboard was emptied"
+    sleep 0.05
+  done
+  [ "$(keeper_said "$previous" | tail -1)" = "fin : un autre programme a vidé le presse-papier" ] ||
+    fail "the last keeper said $(keeper_said "$previous")"
+  note "the clipboard emptied: the last keeper ended, and said why"
   ;;
 files)
   read -r px py <<<"${points[0]}"

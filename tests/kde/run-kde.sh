@@ -24,8 +24,11 @@ install -m 644 "$here/pick-kde.sh" "$dir/kde/"
 install -m 644 "$here/../wayland/program-lib.sh" "$dir/wayland/"
 install -m 644 "$here/../gnome/desktop-lib.sh" "$dir/gnome/"
 install -m 644 "$here/../support/picture.py" "$dir/support/"
+# The copy case pastes into an X11 program as well, through KWin's own Xwayland.
+xwayland=()
+[ "$1" = copy ] && xwayland=(--xwayland)
 status=0
-"$here/../../scripts/with-kwin" --wallpaper "$dir/coords.png" --mode "$mode" --scale "$scale" --outputs "$outputs" \
+"$here/../../scripts/with-kwin" --wallpaper "$dir/coords.png" --mode "$mode" --scale "$scale" --outputs "$outputs" "${xwayland[@]}" \
   bash "$dir/kde/pick-kde.sh" "$dir/tintaro" "$dir/kwin-drive" "$dir/kwin-shot" "$dir/tintaro.desktop" "$@" ||
   status=$?
 exit "$status"

@@ -298,13 +298,15 @@ copy)
     # The keeper before this one ends once this one holds the clipboard.
     deadline=$((SECONDS + LIMIT))
     until [ "$(keepers | wc -l)" = 1 ]; do
-      ((SECONDS < deadline)) || fail "copy $n: $(keepers | wc -l) keepers, not one"
+      ((SECONDS < deadline)) ||
+        fail "copy $n: $(keepers | wc -l) keepers, not one; they said: $(tail -4 "$TINTARO_KEEPER_LOG")"
       sleep 0.05
     done
     keeper=$(keepers)
     [ "$(cat "/proc/$keeper/comm")" = tintaro-keeper ] || fail "copy $n: the keeper is named '$(cat "/proc/$keeper/comm")'"
     pasted=$(timeout "$LIMIT" wl-paste --no-newline 2>&1 || true)
-    [ "$pasted" = "$printed" ] || fail "copy $n: wl-paste pasted '$pasted', not '$printed': $(cat "$run/stderr")"
+    [ "$pasted" = "$printed" ] ||
+      fail "copy $n: wl-paste pasted '$pasted', not '$printed': $(cat "$run/stderr"); the keepers said: $(tail -4 "$TINTARO_KEEPER_LOG")"
     # KWin gives X11 programs the clipboard while one of theirs is active: the one the user went
     # back to once Tintaro ended.
     deadline=$((SECONDS + LIMIT))
@@ -313,7 +315,8 @@ copy)
       sleep 0.05
     done
     pasted=$(timeout "$LIMIT" xclip -o -selection clipboard 2>&1 || true)
-    [ "$pasted" = "$printed" ] || fail "copy $n: xclip pasted '$pasted', not '$printed'"
+    [ "$pasted" = "$printed" ] ||
+      fail "copy $n: xclip pasted '$pasted', not '$printed'; the keepers said: $(tail -4 "$TINTARO_KEEPER_LOG")"
     if [ -n "$previous" ]; then
       said=$(keeper_said "$previous" | tail -1)
       [ "$said" = "fin : un autre programme a mis son texte dans le presse-papier" ] ||

@@ -25,17 +25,6 @@ unset WAYLAND_DISPLAY
 cp "$exe" "$work/tintaro"
 ini="$work/tintaro.ini"
 
-start_server() {
-  rm -f "$work/displayfd"
-  mkfifo "$work/displayfd"
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -noreset -nolisten tcp \
-    3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  local display=""
-  read -r -t "$LIMIT" display <"$work/displayfd" || true
-  [ -n "$display" ] || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
-  export DISPLAY=":$display"
-}
 # start_program ARGS...: the program on the server, its stderr in $events_file.
 start_program() {
   events_file="$work/err"
@@ -63,7 +52,7 @@ said_lost() {
 
 for sig in KILL TERM; do
   printf '[Colors]\nMain=123456\nIsRGB=1\n' >"$ini"
-  start_server
+  start_xvfb
   start_program
   # The mode button (design 54, 106, 52 x 26) of the 480 x 384 window at 480, 270 switches to
   # HSL; slot 1's menu, opened and closed after it, shows the click was taken (the program
@@ -88,7 +77,7 @@ done
 # --pick: the server dies during the session; nothing is printed, and the colour the session
 # showed is not taken for a kept one.
 printf '[Colors]\nMain=123456\nIsRGB=1\n' >"$ini"
-start_server
+start_xvfb
 start_program --pick
 wait_event pick-start
 kill_server KILL

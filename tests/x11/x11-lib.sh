@@ -6,6 +6,20 @@
 
 declare -F fail >/dev/null || fail() { echo "${0##*/}: $*" >&2; exit 1; }
 
+# start_xvfb: an X server of the scenario's own (1920 x 1080, no TCP), its process in $xvfb and
+# its display exported in DISPLAY, once it says its number; its log in $work/xvfb.log.
+start_xvfb() {
+  rm -f "$work/displayfd"
+  mkfifo "$work/displayfd"
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -noreset -nolisten tcp \
+    3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  local display=""
+  read -r -t "$LIMIT" display <"$work/displayfd" || true
+  [ -n "$display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$display"
+}
+
 # until_true WHAT CMD...: runs CMD until it succeeds; fails with "WHAT" after $LIMIT seconds.
 until_true() {
   local what=$1 end=$((SECONDS + LIMIT))

@@ -77,40 +77,29 @@ qreal Callout::scale() const {
 
 QPainterPath Callout::outline(qreal Height) const {
     const qreal h = StrokeWidth / 2;
-    if (m_side == Side::Top) {
-        const qreal left = h, top = PointerLength, right = m_designWidth - h, bottom = Height - h;
-        const qreal r = std::min({CornerRadius, (right - left) / 2, (bottom - top) / 2});
-        const qreal tip = topTip();
-        QPainterPath path;
-        path.moveTo(left + r, top);
-        path.lineTo(tip - PointerWidth / 2, top);
-        path.lineTo(tip, h);
-        path.lineTo(tip + PointerWidth / 2, top);
-        path.lineTo(right - r, top);
-        path.arcTo(QRectF(right - 2 * r, top, 2 * r, 2 * r), 90, -90);
-        path.lineTo(right, bottom - r);
-        path.arcTo(QRectF(right - 2 * r, bottom - 2 * r, 2 * r, 2 * r), 0, -90);
-        path.lineTo(left + r, bottom);
-        path.arcTo(QRectF(left, bottom - 2 * r, 2 * r, 2 * r), 270, -90);
-        path.lineTo(left, top + r);
-        path.arcTo(QRectF(left, top, 2 * r, 2 * r), 180, -90);
-        path.closeSubpath();
-        return path;
-    }
-    const qreal left = h, top = h, bottom = Height - h;
-    const qreal tip = m_designWidth - h;
-    const qreal right = m_designWidth - PointerLength;
+    const bool onTop = m_side == Side::Top;
+    // The body, a rounded rectangle; the pointer stands out of its top edge or its right one.
+    const qreal left = h, top = onTop ? PointerLength : h, bottom = Height - h;
+    const qreal right = onTop ? m_designWidth - h : m_designWidth - PointerLength;
     const qreal r = std::min({CornerRadius, (right - left) / 2, (bottom - top) / 2});
-    const qreal baseTop = std::clamp(PointerOffset, top + r, bottom - r);
-    const qreal baseBottom = std::min(baseTop + PointerWidth, bottom - r);
 
     QPainterPath path;
     path.moveTo(left + r, top);
+    if (onTop) {
+        const qreal tip = topTip();
+        path.lineTo(tip - PointerWidth / 2, top);
+        path.lineTo(tip, h);
+        path.lineTo(tip + PointerWidth / 2, top);
+    }
     path.lineTo(right - r, top);
     path.arcTo(QRectF(right - 2 * r, top, 2 * r, 2 * r), 90, -90);
-    path.lineTo(right, baseTop);
-    path.lineTo(tip, (baseTop + baseBottom) / 2);
-    path.lineTo(right, baseBottom);
+    if (!onTop) {
+        const qreal baseTop = std::clamp(PointerOffset, top + r, bottom - r);
+        const qreal baseBottom = std::min(baseTop + PointerWidth, bottom - r);
+        path.lineTo(right, baseTop);
+        path.lineTo(m_designWidth - h, (baseTop + baseBottom) / 2);
+        path.lineTo(right, baseBottom);
+    }
     path.lineTo(right, bottom - r);
     path.arcTo(QRectF(right - 2 * r, bottom - 2 * r, 2 * r, 2 * r), 0, -90);
     path.lineTo(left + r, bottom);

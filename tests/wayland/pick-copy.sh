@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # `tintaro --pick --copy` natively on headless sway: Return prints the colour and puts it in the
-# clipboard, where a real client (wl-paste) still finds it once the program has gone; another
+# clipboard, where real clients (wl-paste, and xclip through sway's Xwayland) still find it once
+# the program has gone; another
 # program setting or emptying the clipboard ends the background keeper, which says why in its log.
 # Usage: pick-copy.sh TINTARO WL-DRIVE
 exe=$1 drive=$2
 source "$(dirname "$0")/program-lib.sh"
-if ! command -v wl-paste >/dev/null || ! command -v wl-copy >/dev/null; then
-  echo "pick-copy: wl-clipboard is missing (scripts/install-deps test installs it): skipped" >&2
-  exit 77
-fi
+for tool in wl-paste wl-copy xclip xmessage; do
+  command -v $tool >/dev/null || fail "$tool is missing (scripts/install-deps test installs it)"
+done
+[ -n "${DISPLAY:-}" ] || fail "no Xwayland: run under scripts/with-sway --xwayland"
 P="100 650"
 read -r px py <<<"$P"
 want="#$(coord $px $py | tr 'A-F' 'a-f')"
@@ -46,7 +47,20 @@ got=$(paste)
 [ "$got" = "$want" ] || fail "wl-paste gave '$got', not '$want'"
 got=$(paste --type text/plain)
 [ "$got" = "$want" ] || fail "wl-paste --type text/plain gave '$got', not '$want'"
-note "--pick --copy: '$want' pasted after the program has gone"
+# An X11 program pastes it as well: sway hands the clipboard to Xwayland while an X11 window
+# has the focus.
+xmessage "an X11 window" 2>/dev/null &
+pids+=("$!")
+wait_window Xmessage
+swaymsg '[class="Xmessage"] focus' >/dev/null
+deadline=$((SECONDS + LIMIT))
+until swaymsg -t get_tree | jq -e 'any(.. | objects; .focused? == true and .window_properties?.class? == "Xmessage")' >/dev/null; do
+  ((SECONDS < deadline)) || fail "the X11 window did not get the focus"
+  sleep 0.05
+done
+got=$(timeout 5 xclip -o -selection clipboard 2>&1 || true)
+[ "$got" = "$want" ] || fail "xclip gave '$got', not '$want'"
+note "--pick --copy: '$want' pasted by Wayland and X11 programs after the program has gone"
 
 # Another program sets the clipboard: the keeper ends.
 wl-copy --foreground autre &
@@ -61,6 +75,7 @@ said=$(keeper_said "$keeper")
 presse-papier gardé (data-control)
 collé : text/plain;charset=utf-8
 collé : text/plain
+collé : text/plain;charset=utf-8
 fin : un autre programme a mis son texte dans le presse-papier" ] || fail "the keeper's log: $said"
 note "another program's clipboard: the keeper ended, and said so"
 

@@ -87,6 +87,23 @@ CommandLine Error(std::string text) {
     return c;
 }
 
+// Whether arg is the option name, alone or as "name=value".
+bool Names(std::string_view arg, std::string_view name) {
+    return arg.starts_with(name) && (arg.size() == name.size() || arg[name.size()] == '=');
+}
+
+// The value of the option at args[i], given as "name=value" or as the next argument (then i
+// moves past it); none when it is missing.
+std::optional<std::string_view> ValueOf(const std::vector<std::string_view>& args, std::size_t& i,
+                                        std::string_view name) {
+    const std::string_view arg = args[i];
+    if (arg.size() > name.size())
+        return arg.substr(name.size() + 1);
+    if (i + 1 == args.size())
+        return std::nullopt;
+    return args[++i];
+}
+
 } // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
@@ -103,34 +120,23 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
             help = true;
         } else if (arg == "--version") {
             version = true;
-        } else if (arg == "--format" || arg.starts_with("--format=")) {
-            std::string_view value;
-            if (arg == "--format") {
-                if (i + 1 == args.size())
-                    return Error("il manque la forme après --format (" + std::string(FormList) +
-                                 ").");
-                value = args[++i];
-            } else {
-                value = arg.substr(9);
-            }
-            form = FormNamed(value);
+        } else if (Names(arg, "--format")) {
+            const std::optional<std::string_view> value = ValueOf(args, i, "--format");
+            if (!value)
+                return Error("il manque la forme après --format (" + std::string(FormList) + ").");
+            form = FormNamed(*value);
             if (!form)
-                return Error("forme inconnue « " + Shown(value) + " » pour --format (" +
+                return Error("forme inconnue « " + Shown(*value) + " » pour --format (" +
                              std::string(FormList) + ").");
-        } else if (arg == "--sample" || arg.starts_with("--sample=")) {
-            std::string_view value;
-            if (arg == "--sample") {
-                if (i + 1 == args.size())
-                    return Error("il manque la taille après --sample (" + std::string(SampleList) +
-                                 ").");
-                value = args[++i];
-            } else {
-                value = arg.substr(9);
-            }
-            sample = ParseSampleSize(value);
+        } else if (Names(arg, "--sample")) {
+            const std::optional<std::string_view> value = ValueOf(args, i, "--sample");
+            if (!value)
+                return Error("il manque la taille après --sample (" + std::string(SampleList) +
+                             ").");
+            sample = ParseSampleSize(*value);
             if (!sample)
-                return Error("--sample attend " + std::string(SampleList) + " : « " + Shown(value) +
-                             " » ne convient pas.");
+                return Error("--sample attend " + std::string(SampleList) + " : « " +
+                             Shown(*value) + " » ne convient pas.");
         } else if (In(arg, QtWithValue)) {
             ++i; // Qt's, with its value
         } else if (In(arg, QtAlone)) {

@@ -194,13 +194,7 @@ if [ "$mode" = pixels ]; then
     wait_frozen
     outside_main $sx $sy
     reach $sx $sy
-    drive key 78 # keypad +
-    wait_event "pick-sample 7" 1
-    session_key $KEY_ENTER
-    ended 0
-    [ "$(cat "$run/stdout")" = "$(hex_text "$want")" ] ||
-      fail "Return on a 7 x 7 square at ($sx $sy) printed '$(cat "$run/stdout")', not '$(hex_text "$want")'"
-    [ "$(setting Sample)" = 7 ] || fail "the size reached is not the option: Sample=$(setting Sample)"
+    grow_to_7_and_keep "$want" "($sx $sy)"
     note "7 x 7 at ($sx $sy): the mean of the shell's pixels, $want, kept"
   fi
 else

@@ -10,10 +10,7 @@ exe=$1 drive=$2
 source "$(dirname "$0")/program-lib.sh"
 command -v grim >/dev/null || { echo "pick-exact: grim is missing: skipped" >&2; exit 77; }
 
-# "name x y width height scale transform" of each output, logical units.
-mapfile -t outputs < <(swaymsg -t get_outputs | jq -r '.[] |
-  "\(.name) \(.rect.x) \(.rect.y) \(.rect.width) \(.rect.height) \(.scale) \(.transform)"')
-[ "${#outputs[@]}" -gt 0 ] || fail "sway lists no output"
+read_outputs
 
 for line in "${outputs[@]}"; do
   read -r name ox oy ow oh scale transform <<<"$line"
@@ -40,12 +37,8 @@ Main=ABCDEF"
   move_window org.tintaro.Tintaro $((ox + 310)) $((oy + 160))
   click_pick
   keys_at "${actions[@]}"
-  session_key "$KEY_ENTER"
-  # The palette is written at close: each output's from a fresh start.
-  stop_program
-  palette=$(setting Palette)
-  [ "${palette:0:${#expected}}" = "$expected" ] ||
-    fail "$name (scale $scale, transform $transform): palette '$palette', not grim's '$expected'"
+  # Each output's palette from a fresh start.
+  palette_kept "$expected" "$name (scale $scale, transform $transform)" "grim's"
   note "$name (scale $scale, transform $transform): the nine pixels are grim's"
 done
 echo "pick-exact: ok"

@@ -11,9 +11,7 @@ exe=$1 drive=$2
 source "$(dirname "$0")/program-lib.sh"
 command -v grim >/dev/null || { echo "pick-sample: grim is missing: skipped" >&2; exit 77; }
 
-mapfile -t outputs < <(swaymsg -t get_outputs | jq -r '.[] |
-  "\(.name) \(.rect.x) \(.rect.y) \(.rect.width) \(.rect.height) \(.scale) \(.transform)"')
-[ "${#outputs[@]}" -gt 0 ] || fail "sway lists no output"
+read_outputs
 
 KEY_KPPLUS=78 KEY_KPMINUS=74
 # Presses a sample key and waits until the session has made the sample N x N.
@@ -56,11 +54,7 @@ Sample=5"
   for p in "${at11[@]}"; do keys_at "$(point $p)" "$KEY_SQUARE"; done
   for n in 9 7 5 3 1; do sample_key "$KEY_KPMINUS" "$n"; done
   for p in "${at1[@]}"; do keys_at "$(point $p)" "$KEY_SQUARE"; done
-  session_key "$KEY_ENTER"
-  stop_program
-  palette=$(setting Palette)
-  [ "${palette:0:${#expected}}" = "$expected" ] ||
-    fail "$name (scale $scale, transform $transform): palette '$palette', not the means '$expected'"
+  palette_kept "$expected" "$name (scale $scale, transform $transform)" "the means"
   [ "$(setting Sample)" = 1 ] || fail "$name: the size reached is not kept: Sample=$(setting Sample)"
   note "$name (scale $scale, transform $transform): the five squares' means are grim's"
 done

@@ -23,11 +23,6 @@ start_program "[Colors]
 Main=ABCDEF"
 check_outside_window "${points[@]}"
 click_pick
-actions=()
 for p in "${points[@]}"; do keys_at "$p" "$KEY_SQUARE"; done
-session_key "$KEY_ENTER"
-stop_program
-palette=$(setting Palette)
-[ "${palette:0:${#expected}}" = "$expected" ] ||
-  fail "scale 2: palette '$palette', not the physical pixels under the pointer '$expected'"
+palette_kept "$expected" "scale 2" "the physical pixels under the pointer"
 echo "pick-scale2: ok"

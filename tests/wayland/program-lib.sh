@@ -274,6 +274,22 @@ ended() { # WANT_STATUS
   [ "$status" -eq "$1" ] || fail "--pick ended with status $status, not $1: $(cat "$run/stderr")"
 }
 setting() { sed -n "s/^$1=//p" "$ini" | head -1; }
+# Return ends the session and the program is closed (the palette is written at close); the
+# palette must begin with EXPECTED, the colours stored with "²" in order. WHAT names the case
+# and WHENCE where EXPECTED came from, in the failure.
+palette_kept() { # EXPECTED WHAT WHENCE
+  session_key "$KEY_ENTER"
+  stop_program
+  local palette
+  palette=$(setting Palette)
+  [ "${palette:0:${#1}}" = "$1" ] || fail "$2: palette '$palette', not $3 '$1'"
+}
+# "name x y width height scale transform" of each of sway's outputs, logical units, in outputs.
+read_outputs() {
+  mapfile -t outputs < <(swaymsg -t get_outputs | jq -r '.[] |
+    "\(.name) \(.rect.x) \(.rect.y) \(.rect.width) \(.rect.height) \(.scale) \(.transform)"')
+  [ "${#outputs[@]}" -gt 0 ] || fail "sway lists no output"
+}
 
 # Output coordinates of a point of the window given in design units (588 x 468).
 at() { echo $((win_x + $1 * win_w / 588)) $((win_y + $2 * win_h / 468)); }
